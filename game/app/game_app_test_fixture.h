@@ -60,6 +60,7 @@ class GameAppTest : public ::testing::Test {
     // The names the world's fixtures use too (see WorldTest), so one fixture runs on either.
     GameTables& tables() { return app->tables(); }
     TwoPlayerState& matchState() { return *app; }
+    WorldContext& context() { return app->worldContext(); }
     void stopSounds() { app->soundManager().clear(); }
     ViewStack& views() { return app->viewStack_; }
 

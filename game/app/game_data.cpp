@@ -1,3 +1,5 @@
+#include "game/app/game_data.h"
+
 #include <fstream>
 #include <string>
 
@@ -61,9 +63,31 @@ void readArenaFile(ArenaVariant variant, const std::string& name, ArenaTable& ta
     readTable(name, [&](CsvReader& csv) { readArenaTable(variant, csv, table); });
 }
 
+void readChallengeFile(const std::string& name, GameTables& tables, Profile& profile) {
+    static_assert(Profile::kChallengeSlots >= GameTables::kChallenges,
+                  "every challenge has a stored result");
+    const ChallengeTableRefs table{tables.challenges, tables.challengeWaveRows,
+                                   tables.challengeWaveRowCounts, tables.challengeCount,
+                                   profile.challenges.results};
+    readTable(name, [&](CsvReader& csv) { readChallengeTable(csv, table); });
+    profile.unlockChallengesByStory();
+}
+
+void readComboFile(GameTables& tables) {
+    readTable("combos", [&](CsvReader& csv) {
+        readComboTable(csv, tables.comboRanges, GameTables::kComboRanges, tables.comboRangeCount);
+    });
+}
+
+void readDojoFile(GameTables& tables) {
+    const DojoTableRefs refs{tables.lifePrices, tables.staminaPrices, tables.powerPriceCount,
+                             tables.powerPrices, tables.powerTopValues};
+    readTable("dojo", [&](CsvReader& csv) { readDojoTables(csv, refs); });
+}
+
 }  // namespace
 
-void GameApp::loadGameData() {
+void loadGameData(GameTables& tables, Profile& profile) {
     for (const char* name : kConfigFiles) {
         std::ifstream in = openResource(name, "xml");
         if (in.is_open()) {
@@ -71,22 +95,26 @@ void GameApp::loadGameData() {
         }
     }
     // One file fills the three story slots: its faults are said on the first read.
-    readStoryArenas(0, "story_easy");
+    readArenaFile(ArenaVariant::Story, "story_easy", tables.arenaTables[0]);
     {
         const QuietTables quiet;
-        readStoryArenas(1, "story_easy");
-        readStoryArenas(2, "story_easy");
+        readArenaFile(ArenaVariant::Story, "story_easy", tables.arenaTables[1]);
+        readArenaFile(ArenaVariant::Story, "story_easy", tables.arenaTables[2]);
     }
-    readHardcoreArenas(3, "endless_hardcore");
-    readTowerArenas(4, "endless_tower");
-    readWavesArenas(5, "endless_waves");
-    readMultiplayerArenas(6, "multiplayer_co_op_survival");
-    readMultiplayerArenas(7, "multiplayer_competitive_120");
-    readMultiplayerArenas(8, "multiplayer_competitive_300");
-    readMultiplayerArenas(9, "multiplayer_competitive_600");
-    readChallenges("singleplayer_challenges");
-    readCombos();
-    readDojoPrices();
+    readArenaFile(ArenaVariant::Hardcore, "endless_hardcore", tables.arenaTables[3]);
+    readArenaFile(ArenaVariant::Tower, "endless_tower", tables.arenaTables[4]);
+    readArenaFile(ArenaVariant::Waves, "endless_waves", tables.arenaTables[5]);
+    readArenaFile(ArenaVariant::TwoPlayer, "multiplayer_co_op_survival", tables.arenaTables[6]);
+    readArenaFile(ArenaVariant::TwoPlayer, "multiplayer_competitive_120", tables.arenaTables[7]);
+    readArenaFile(ArenaVariant::TwoPlayer, "multiplayer_competitive_300", tables.arenaTables[8]);
+    readArenaFile(ArenaVariant::TwoPlayer, "multiplayer_competitive_600", tables.arenaTables[9]);
+    readChallengeFile("singleplayer_challenges", tables, profile);
+    readComboFile(tables);
+    readDojoFile(tables);
+}
+
+void GameApp::loadGameData() {
+    vosk::loadGameData(tables_, *profile_);
 }
 
 void GameApp::readStoryArenas(int slot, const std::string& name) {
@@ -110,25 +138,15 @@ void GameApp::readMultiplayerArenas(int slot, const std::string& name) {
 }
 
 void GameApp::readChallenges(const std::string& name) {
-    static_assert(Profile::kChallengeSlots >= GameTables::kChallenges,
-                  "every challenge has a stored result");
-    const ChallengeTableRefs table{tables_.challenges, tables_.challengeWaveRows,
-                                   tables_.challengeWaveRowCounts, tables_.challengeCount,
-                                   profile_->challenges.results};
-    readTable(name, [&](CsvReader& csv) { readChallengeTable(csv, table); });
-    profile_->unlockChallengesByStory();
+    readChallengeFile(name, tables_, *profile_);
 }
 
 void GameApp::readCombos() {
-    readTable("combos", [&](CsvReader& csv) {
-        readComboTable(csv, tables_.comboRanges, GameTables::kComboRanges, tables_.comboRangeCount);
-    });
+    readComboFile(tables_);
 }
 
 void GameApp::readDojoPrices() {
-    const DojoTableRefs tables{tables_.lifePrices, tables_.staminaPrices, tables_.powerPriceCount,
-                               tables_.powerPrices, tables_.powerTopValues};
-    readTable("dojo", [&](CsvReader& csv) { readDojoTables(csv, tables); });
+    readDojoFile(tables_);
 }
 
 }  // namespace vosk

@@ -68,12 +68,12 @@ class HeroBench : public test::HeroTest {
             // frame's pixels done, so no frame pays for the one before.
             vre::FrameAllocator::instance().reset();
             glFinish();
-            app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+            world.engine.setViewport(Rect<float>(0, 0, 480, 320));
             const double t0 = threadSeconds();
             hero->update(kFrame60);
             hero->drawBody({0, 0}, Transform{});
             hero->drawTrail({0, 0}, Transform{});
-            app->engine_.flush();
+            world.engine.flush();
             const double t1 = threadSeconds();
             glFinish();
             into.frame.push_back(t1 - t0);

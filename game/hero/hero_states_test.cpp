@@ -6,8 +6,8 @@
 
 #include "game/app/game_random.h"
 #include "game/hero/hero.h"
+#include "game/hero/hero_steps_test_support.h"
 #include "game/hero/hero_test_access.h"
-#include "game/hero/hero_test_support.h"
 
 namespace vosk::test {
 namespace {
@@ -15,29 +15,7 @@ namespace {
 constexpr float kAny = std::numeric_limits<float>::quiet_NaN();
 constexpr float kDt = 1.0f / 30;
 
-class HeroStatesTest : public HeroTest {
-  protected:
-    // A hero standing at (300, 0), moving right at 3, facing right, with a stroke whose cut
-    // starts at (400, 10).
-    std::unique_ptr<Hero> standingHero() {
-        auto hero = makeHero({300, 0});
-        hero->setState(kHeroStanding);
-        HeroTestAccess::motion(*hero).velocity = {3, 0};
-        setStroke(*hero, {{400, 10}, {450, 10}});
-        HeroTestAccess::stroke(*hero).start = {400, 10};
-        return hero;
-    }
-    // Runs frames until the state changes or n frames have run; the frames run.
-    static int runUntilStateChanges(Hero& hero, int n, float dt = kDt) {
-        const int from = hero.state();
-        for (int i = 1; i <= n; ++i) {
-            hero.update(dt);
-            if (hero.state() != from)
-                return i;
-        }
-        return n;
-    }
-};
+using HeroStatesTest = HeroStatesTestOn<WorldTest>;
 
 // ---- Entry actions ----
 
@@ -294,23 +272,6 @@ TEST_F(HeroStatesTest, TheSamuraiCallsTheHeroToTheStandOff) {
     hero->update(kDt);
     EXPECT_EQ(hero->state(), kHeroSamuraiStandOff);
     EXPECT_EQ(hero->position().x, 50);
-}
-
-TEST_F(HeroStatesTest, GestureStatesFollowTheirClips) {
-    auto hero = standingHero();
-    HeroTestAccess::motion(*hero).position.y = 100;
-    hero->setState(kHeroDropForGesture);
-    std::vector<int> seen;
-    for (int i = 0; i < 200 && hero->state() != kHeroGesture; ++i) {
-        hero->update(kDt);
-        if (seen.empty() || seen.back() != hero->state())
-            seen.push_back(hero->state());
-    }
-    EXPECT_EQ(seen, (std::vector<int>{kHeroDropForGesture, kHeroLandForGesture, kHeroGestureBegin,
-                                      kHeroGesture}));
-    // The lesson is asked of the level after the step; nothing opens mid-update.
-    EXPECT_EQ(map.context().events().take(),
-              (std::vector<WorldEvent>{WorldEvent::powerGestureView()}));
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ModeCase{"QuestAtLevel2", [](StandaloneWorld&, FakeMap&) {}, 140, 70, 0, 300, kHeroWalkIn},
         ModeCase{"QuestCheckpoint",
-                 [](StandaloneWorld& g, FakeMap&) { g.profile().story.checkpointHealth = 0.25f; }, 40, 70,
-                 0, 300, kHeroWalkIn},
+                 [](StandaloneWorld& g, FakeMap&) { g.profile().story.checkpointHealth = 0.25f; },
+                 40, 70, 0, 300, kHeroWalkIn},
         ModeCase{"WavesCarried",
                  [](StandaloneWorld& g, FakeMap&) {
                      g.profile().play.gameMode = GameMode::Waves;
@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  37, 70, 12, 300, kHeroWalkIn},
         ModeCase{"WavesNothingCarried",
-                 [](StandaloneWorld& g, FakeMap&) { g.profile().play.gameMode = GameMode::Waves; }, 140, 70,
-                 0, 300, kHeroWalkIn},
+                 [](StandaloneWorld& g, FakeMap&) { g.profile().play.gameMode = GameMode::Waves; },
+                 140, 70, 0, 300, kHeroWalkIn},
         ModeCase{"HardcoreUsesLevel0",
                  [](StandaloneWorld& g, FakeMap&) {
                      g.profile().play.gameMode = GameMode::Hardcore;
@@ -104,8 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                      g.profile().twoPlayer.staminaLevel = 0;
                  },
                  120, 50, 0, 300 - 10000, kHeroWalkIn},
-        ModeCase{"ShipCargoFliesIn", [](StandaloneWorld&, FakeMap& m) { m.setPlace(PlaceId::ShipCargo); },
-                 140, 70, 0, -250, kHeroFlyIn}),
+        ModeCase{"ShipCargoFliesIn",
+                 [](StandaloneWorld&, FakeMap& m) { m.setPlace(PlaceId::ShipCargo); }, 140, 70, 0,
+                 -250, kHeroFlyIn}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(HeroTest, QuestCheckpointPowerSurvivesTheReset) {

@@ -12,7 +12,7 @@
 
 #include "engine/core/config.h"
 #include "game/app/game_random.h"
-#include "game/hero/hero_test_support.h"
+#include "game/hero/hero_steps_test_support.h"
 
 namespace vosk::test {
 namespace {
@@ -20,35 +20,8 @@ namespace {
 constexpr float kDt = 0.1f;
 constexpr float kAny = std::numeric_limits<float>::quiet_NaN();
 
-class SamuraiHeroTest : public HeroTest {
+class SamuraiHeroTest : public SamuraiHeroTestOn<WorldTest> {
   protected:
-    SamuraiHeroTest() {
-        loadSamurai(R"(<field name="health_max">200</field>
-            <field name="acceleration_run">1</field>
-            <field name="speed_run_max">5</field>
-            <field name="jump_speed_max">12</field>
-            <field name="slash_speed_max">30</field>
-            <field name="jump_to_slash_height">40</field>
-            <field name="stamina_max">100</field>
-            <field name="stamina_increase_per_second">10</field>
-            <field name="slash_stamina_per_meter">0.1</field>
-            <field name="slash_stamina_start">5</field>
-            <field name="slash_vector_minimum_length">14</field>
-            <field name="damage_timer_max">0.3</field>
-            <field name="damage_color">ff3030</field>)");
-        map.arenaLeft = 0;
-        map.arenaRight = 480;
-        map.ground = 50;
-        manager.position = {100, 50};
-    }
-    static void loadSamurai(const std::string& fields) {
-        std::istringstream xml("<configs><config name=\"config_samurai_easy\">" + fields +
-                               "</config></configs>");
-        ConfigRegistry::instance().load(xml);
-    }
-    std::unique_ptr<SamuraiHero> makeSamurai(Vec2<float> at = {400, 0}) {
-        return std::make_unique<SamuraiHero>(&manager, &map, at);
-    }
     // A standing samurai at (400, 50) facing right, moving right at 3, its run target and the
     // cut of its stroke at (300, 60), behind it.
     std::unique_ptr<SamuraiHero> turnedSamurai() {
@@ -261,34 +234,6 @@ TEST_F(SamuraiHeroTest, ItSlashesItsStrokeWithItsOwnId) {
     for (const FakeMap::Cut& c : map.cuts)
         EXPECT_EQ(c.slashId, 100);
     EXPECT_EQ(map.slashesBegun.front(), 100);
-}
-
-TEST_F(SamuraiHeroTest, WithoutHealthItPostsTheFightsEnd) {
-    // In arena 1 of each place: the sakura's story event, the cargo hold's cutscene, elsewhere
-    // the next level, each asked of the level on every frame until it is taken.
-    const struct {
-        PlaceId place;
-        WorldEvent end;
-    } cases[] = {
-        {PlaceId::BambooForest, WorldEvent::startLevel(2)},
-        {PlaceId::ShipCargo, WorldEvent::cutscene(98, 2, 98, 3, 2)},
-        {PlaceId::Sakura, WorldEvent::storyEvent(-9994, 32)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.place));
-        map.setPlace(c.place);
-        map.log.clear();
-        auto s = makeSamurai();
-        map.context().events().take();
-        // A file's health of 0 is refused, so the health runs out in play instead.
-        HeroTestAccess::vitals(*s).health = 0;
-        s->update(kDt);
-        s->update(kDt);
-        EXPECT_EQ(map.context().events().take(), (std::vector<WorldEvent>{c.end, c.end}));
-        EXPECT_EQ(std::count(map.log.begin(), map.log.end(), "stopHeroLoopSounds"),
-                  c.place == PlaceId::ShipCargo ? 2 : 0);
-        EXPECT_EQ(s->state(), kHeroStanding);
-    }
 }
 
 }  // namespace

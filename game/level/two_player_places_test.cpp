@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/app/game_app_test_fixture.h"
 #include "game/app/message_writer.h"
 #include "game/app/two_player_messages.h"
 #include "game/hero/hero.h"
@@ -24,7 +25,7 @@ namespace vosk::test {
 namespace {
 
 // Both sides of a co-operative match on real places, over the in-process loopback.
-class TwoPlayerPlacesTest : public TwoPlayerMapTest {
+class TwoPlayerPlacesTest : public TwoPlayerMapTestOn<GameAppTest> {
   protected:
     TwoPlayerPlacesTest() { app->fps_ = 30; }
 

@@ -19,6 +19,7 @@
 #include "game/app/game_random.h"
 #include "game/maps/bamboo_forest_map.h"
 #include "game/maps/map_frame_test_support.h"
+#include "game/maps/map_test_support.h"
 #include "game/maps/world_context_test_support.h"
 #include "tests/support/log_capture.h"
 
@@ -98,8 +99,8 @@ inline void writeBuiltPacks(res::packtest::TempBundle& bundle,
 
 // Gives every arena table of the game the entries listed and, unless rows is 0, that many wave
 // rows of one skipper each, numbered from 4 (the other rows are left as they are).
-inline void setArenaTables(GameApp& app, const std::vector<ArenaEntry>& entries, int rows) {
-    for (ArenaTable& t : app.tables().arenaTables) {
+inline void setArenaTables(GameTables& tables, const std::vector<ArenaEntry>& entries, int rows) {
+    for (ArenaTable& t : tables.arenaTables) {
         t.entryCount = static_cast<int>(entries.size());
         for (size_t i = 0; i < entries.size(); ++i)
             t.entries[i] = entries[i];
@@ -132,13 +133,14 @@ class ForestPlace : public BambooForestMap {
     using Map::waveCount_;
 };
 
-// A game over the built scenery, hint clips, themes and tuning, with a story table of
+// A world over the built scenery, hint clips, themes and tuning, with a story table of
 // tutorial entries, the forest's entries (markers between them, a boss arena last) and a
-// village entry.
-class ForestTest : public MapTest {
+// village entry (on a TestWorld or, for the level's tests, a game application: see MapTestOn).
+template <class World>
+class ForestTestOn : public MapTestOn<World> {
   protected:
-    ForestTest() {
-        writeBuiltPacks(bundle, {"9", "10", "109", "111"});
+    ForestTestOn() {
+        writeBuiltPacks(this->bundle, {"9", "10", "109", "111"});
         for (const char* file : {"config_hero.xml", "config_maps.xml"}) {
             const std::vector<uint8_t> xml = builtFile(file);
             std::istringstream in(std::string(xml.begin(), xml.end()));
@@ -147,51 +149,27 @@ class ForestTest : public MapTest {
         const std::vector<ArenaEntry> entries = {{1, 0, 1},    {2, 0, 2}, {3, 0, 3}, {4, 1, 1},
                                                  {0, 1, 0},    {5, 1, 2}, {0, 1, 0}, {6, 1, 3},
                                                  {7, 1, 1000}, {8, 2, 1}};
-        setArenaTables(*app, entries, 5);
-        profile().powers.unlockLevel = 5;
-        profile().upgrades.powerActive[2] = false;
-        app->overrideSpriteColour_ = false;
+        setArenaTables(this->tables(), entries, 5);
+        this->profile().powers.unlockLevel = 5;
+        this->profile().upgrades.powerActive[2] = false;
+        this->context().overrideSpriteColour() = false;
     }
-    ~ForestTest() override { app->stopAllSounds(); }
 
-    // Whether a screen is asked for: by the world's events, or by a call the test itself posted
-    // to the game.
-    bool anyPosted() { return screenEventPending(app->worldContext()) || app->callPending(); }
+    // Whether the world has asked for a screen.
+    bool anyPosted() { return screenEventPending(this->context()); }
 
-    // The screens the world asked for since the last look, e.g. "StartLevel 7", then those the
-    // game opened in the next frame for calls the test posted to it, e.g. "Game 7"; with followers
+    // The screens the world asked for since the last look, e.g. "StartLevel 7"; with followers
     // a cutscene tells what follows it, e.g. "Cutscene 89/0 then 89/1, level -1".
     std::vector<std::string> posted(bool followers = false) {
         std::vector<std::string> then;
-        for (const WorldEvent& e : app->worldContext().events().pending())
+        for (const WorldEvent& e : this->context().events().pending())
             if (const auto* c = std::get_if<WorldEvent::Cutscene>(&e.payload))
                 then.push_back(" then " + std::to_string(c->nextFolder) + "/" +
                                std::to_string(c->nextPart) + ", level " + std::to_string(c->next));
-        std::vector<std::string> out = takeScreenEvents(app->worldContext());
+        std::vector<std::string> out = takeScreenEvents(this->context());
         for (size_t i = 0, c = 0; followers && i < out.size(); ++i)
             if (out[i].compare(0, 9, "Cutscene ") == 0)
                 out[i] += then[c++];
-        const size_t before = screens->made.size();
-        frame();
-        for (size_t i = before; i < screens->made.size(); ++i) {
-            const auto& m = screens->made[i];
-            std::string s = screenKindName(m.kind);
-            if (s.size() > 4 && s.compare(s.size() - 4, 4, "View") == 0)
-                s.resize(s.size() - 4);
-            if (m.kind == ScreenKind::Game || m.kind == ScreenKind::TutorialGame)
-                s += " " + std::to_string(m.args.level);
-            if (m.kind == ScreenKind::ChapterPicture)
-                s += " " + std::to_string(m.args.picture);
-            if (m.kind == ScreenKind::StoryEvent)
-                s += " " + std::to_string(m.args.event);
-            if (m.kind == ScreenKind::Cutscene) {
-                s += " " + std::to_string(m.args.folder) + "/" + std::to_string(m.args.part);
-                if (followers)
-                    s += " then " + std::to_string(m.args.nextFolder) + "/" +
-                         std::to_string(m.args.nextPart) + ", level " + std::to_string(m.args.next);
-            }
-            out.push_back(s);
-        }
         return out;
     }
 
@@ -199,5 +177,6 @@ class ForestTest : public MapTest {
     // e.g. "Cutscene 89/0 then 89/1, level -1".
     std::vector<std::string> calls() { return posted(true); }
 };
+using ForestTest = ForestTestOn<WorldTest>;
 
 }  // namespace vosk::test

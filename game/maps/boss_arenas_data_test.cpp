@@ -155,7 +155,7 @@ TEST_F(MapDataTest, EveryStoryBossArenaAndStandOffBringsItsBoss) {
 // and the hero stands a dozen bullets (each costs its damage twice) or six of the gorilla's
 // landings.
 TEST_F(MapDataTest, EasyBossesFallBeforeANewcomerDoes) {
-    const GameConfigs& configs = app->configs();
+    const GameConfigs& configs = world.configs();
     const float hero = configs.hero().health_max.value();
     struct Case {
         const char* name;

@@ -77,13 +77,13 @@ class EffectPoolBench : public test::MapTest {
                 fill(pool, f);
             // As the game's frame starts: last frame's elements and quads are done with.
             vre::FrameAllocator::instance().reset();
-            app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+            world.engine.setViewport(Rect<float>(0, 0, 480, 320));
             const double t0 = threadSeconds();
             pool.update(kFrame60, kFrame60);
             const double t1 = threadSeconds();
             pool.draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
             const double t2 = threadSeconds();
-            app->engine_.flush();
+            world.engine.flush();
             const double t3 = threadSeconds();
             // Mesa rasterises on this thread when the frame is finished; left pending, it would
             // run inside the next frame's upload and be counted as the pool's.

@@ -34,7 +34,7 @@ class EffectPoolTest : public MapTest {
     // Sprite colours of the quads drawn since the last flush, in draw order.
     std::vector<Rgba> drawnColours() {
         std::vector<Rgba> colours;
-        for (const vre::Batch& batch : app->engine_.batches())
+        for (const vre::Batch& batch : world.engine.batches())
             for (const vre::DrawElement& element : batch.elements()) {
                 if (const auto* sprite = dynamic_cast<const SpriteElement*>(&element))
                     colours.push_back(sprite->color());
@@ -45,8 +45,8 @@ class EffectPoolTest : public MapTest {
         return colours;
     }
     void startDrawing() {
-        app->engine_.flush();
-        app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+        world.engine.flush();
+        world.engine.setViewport(Rect<float>(0, 0, 480, 320));
     }
 
     TestPlace place;
@@ -262,15 +262,15 @@ TEST_F(EffectPoolTest, SprayColoursAndDrawOrder) {
     startDrawing();
     pool->draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
     std::vector<float> xs;
-    for (const vre::Batch& batch : app->engine_.batches())
+    for (const vre::Batch& batch : world.engine.batches())
         for (const vre::DrawElement& element : batch.elements())
             xs.push_back(element.bounds().origin.x + element.bounds().size.x / 2);
     ASSERT_EQ(xs.size(), 5u);
     const int order[] = {0, 3, 1, 2, 4};
     for (size_t i = 0; i < 5; ++i)
         EXPECT_NEAR(xs[i], 100 + 50 * order[i], 1) << i;
-    EXPECT_FALSE(app->overrideSpriteColour_);
-    app->engine_.flush();
+    EXPECT_FALSE(world.overrideSpriteColour);
+    world.engine.flush();
 }
 
 TEST_F(EffectPoolTest, PetalsMoveAndShowOnlyOnSakuraPlaces) {
@@ -293,8 +293,8 @@ TEST_F(EffectPoolTest, PetalsMoveAndShowOnlyOnSakuraPlaces) {
         EXPECT_EQ(petals.petals(0)[0].x != 100, sakura);
         startDrawing();
         petals.draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
-        EXPECT_EQ(app->engine_.pendingStats().elementsAdded, sakura ? 2u : 0u);
-        app->engine_.flush();
+        EXPECT_EQ(world.engine.pendingStats().elementsAdded, sakura ? 2u : 0u);
+        world.engine.flush();
     }
 }
 
@@ -304,17 +304,17 @@ TEST_F(EffectPoolTest, TintsKinds12And13AndLeavesTheOverrideOff) {
         TestPlace fresh(0, 50);
         ASSERT_TRUE(fresh.effectPool()->spawnKind(kind, EffectSpawn{}));
         fresh.effectPool()->update(kFrame, kFrame);
-        app->spriteColour_ = Rgba(1, 2, 3, 4);
-        app->overrideSpriteColour_ = true;
+        world.spriteColour = Rgba(1, 2, 3, 4);
+        world.overrideSpriteColour = true;
         startDrawing();
         fresh.effectPool()->draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
-        EXPECT_FALSE(app->overrideSpriteColour_);
+        EXPECT_FALSE(world.overrideSpriteColour);
         const std::vector<Rgba> colours = drawnColours();
         ASSERT_FALSE(colours.empty());
         const bool tinted =
             colours.front().r == 194 && colours.front().g == 179 && colours.front().b == 149;
         EXPECT_EQ(tinted, kind != 0);
-        app->engine_.flush();
+        world.engine.flush();
     }
 }
 
@@ -330,19 +330,19 @@ TEST_F(EffectPoolTest, DrawsAllDebrisAsOneElementAndSprayAsFive) {
     }
     startDrawing();
     pool->draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
-    EXPECT_LE(app->engine_.pendingStats().batches, 6u);
+    EXPECT_LE(world.engine.pendingStats().batches, 6u);
     const auto& sprite = dynamic_cast<const SpriteDrawable&>(*pool->debrisNode()->drawable);
     // Debris comes first, all of it one element of 300 quads in the first batch; then one
     // element per spray kind.
-    EXPECT_EQ(app->engine_.pendingStats().elementsAdded, 6u);
-    ASSERT_FALSE(app->engine_.batches().empty());
-    const vre::Batch& first = app->engine_.batches().front();
+    EXPECT_EQ(world.engine.pendingStats().elementsAdded, 6u);
+    ASSERT_FALSE(world.engine.batches().empty());
+    const vre::Batch& first = world.engine.batches().front();
     EXPECT_EQ(first.context(), sprite.context);
     ASSERT_EQ(first.elements().size(), 1u);
     const auto* debris = dynamic_cast<const SpriteQuadsElement*>(&first.elements().front());
     ASSERT_NE(debris, nullptr);
     EXPECT_EQ(debris->count(), 300);
-    app->engine_.flush();
+    world.engine.flush();
 }
 
 }  // namespace
@@ -392,21 +392,21 @@ class EffectPoolPixelsTest : public MapTest {
     EffectPoolPixelsTest() : MapTest(480, 320), place(0, 40), pool(place.effectPool()) {}
 
     std::vector<Rgba> frame(bool reference) {
-        app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+        world.engine.setViewport(Rect<float>(0, 0, 480, 320));
         vre::gl::clearColor(0.2f, 0.3f, 0.4f, 1);
         vre::gl::clear(GL_COLOR_BUFFER_BIT);
         if (reference)
             drawEachParticle();
         else
             pool->draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
-        app->engine_.flush();
+        world.engine.flush();
         return gl.readPixels(0, 0, 480, 320);
     }
 
     void drawEachParticle() {
         const auto drawOne = [this](Node& node, const Particle& p, const EffectPool::Look& look) {
-            app->spriteColour_ = look.colour;
-            app->overrideSpriteColour_ = true;
+            world.spriteColour = look.colour;
+            world.overrideSpriteColour = true;
             node.scaleX = p.scale;
             node.scaleY = look.scaleY;
             node.drawAt(Transform{}, {p.x, p.y});
@@ -420,7 +420,7 @@ class EffectPoolPixelsTest : public MapTest {
                     pool->sprayNode(kind)->rotation = p.rotation;
                     drawOne(*pool->sprayNode(kind), p, EffectPool::sprayLook(p));
                 }
-        app->overrideSpriteColour_ = false;
+        world.overrideSpriteColour = false;
     }
 
     TestPlace place;

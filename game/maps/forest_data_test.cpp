@@ -24,7 +24,7 @@ namespace vosk::test {
 namespace {
 
 TEST_F(MapDataTest, BuiltSceneryBackdropsAndArenas) {
-    const float ground = app->configs().bambooForest().map_ground_height.value();
+    const float ground = world.configs().bambooForest().map_ground_height.value();
     EXPECT_EQ(ground, 70);
     for (uint16_t res : {0, 1}) {
         auto backdrop = getComposition(res::Id(10, res));
@@ -69,7 +69,7 @@ TEST_F(MapDataTest, BuiltHintClipsPlayOnceAndThemesAreWaveFiles) {
     for (uint16_t tip : {44, 47, 49, 51, 53, 55})
         EXPECT_EQ(tools::democontent::hintClipWords(tip).size(), 2u) << tip;
     EXPECT_NE(tools::democontent::hintClipWords(44)[0].find("captain"), std::string::npos);
-    ASSERT_EQ(app->soundManager().playerCount(), 0);
+    ASSERT_EQ(world.sound.manager.playerCount(), 0);
     expectLoopingThemes(111);
 }
 

@@ -69,9 +69,9 @@ TEST_F(ForestPlayTest, ADemoFrameShowsBackdropGroundAndAStageTintedEnemy) {
         vre::gl::clearColor(0, 0, 0, 1);
         vre::gl::clear(GL_COLOR_BUFFER_BIT);
         // The whole 480 x 320 canvas, which the 32 x 32 test context shows scaled down.
-        app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
+        world.engine.setViewport(Rect<float>(0, 0, 480, 320));
         place.draw(offset, Rect<float>(0, 0, 480, 320), Transform{});
-        app->engine_.flush();
+        world.engine.flush();
         // 15 x 10 units a pixel: the sky high up, the ground at the bottom, the enemy's body.
         int skyPixels = 0;
         for (int x = 0; x < 32; ++x)
@@ -95,7 +95,7 @@ TEST_F(ForestPlayTest, ADemoFrameShowsBackdropGroundAndAStageTintedEnemy) {
     }
     EXPECT_GE(enemy[0].r, 4) << "red, in the red stage colour";
     EXPECT_GE(enemy[1].r, 4) << "blue, in the blue one";
-    EXPECT_FALSE(app->overrideSpriteColour_);
+    EXPECT_FALSE(world.overrideSpriteColour);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace vosk::test {
 namespace {
 
 TEST_F(MapDataTest, BuiltVillagePicturesAndThemes) {
-    const float ground = app->configs().village().map_ground_height.value();
+    const float ground = world.configs().village().map_ground_height.value();
     EXPECT_EQ(ground, 72);
     for (uint16_t res = 0; res <= 3; ++res) {
         auto piece = getComposition(res::Id(13, res));
@@ -44,12 +44,12 @@ TEST_F(MapDataTest, BuiltVillagePicturesAndThemes) {
         }
         expectSpawnAreas(spawnQuads(*arena), ground, 0, arena->width);
     }
-    ASSERT_EQ(app->soundManager().playerCount(), 0);
+    ASSERT_EQ(world.sound.manager.playerCount(), 0);
     expectLoopingThemes(112);
 }
 
 TEST_F(MapDataTest, BuiltPortPicturesAndThemes) {
-    const float ground = app->configs().port().map_ground_height.value();
+    const float ground = world.configs().port().map_ground_height.value();
     EXPECT_EQ(ground, 64);
     for (uint16_t res : {0, 1}) {
         auto backdrop = getComposition(res::Id(16, res));

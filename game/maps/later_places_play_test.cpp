@@ -104,7 +104,7 @@ TEST_F(LaterPlacesPlayTest, ShipAndDungeonLevelsPlayToTheirEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<Map> place;
-        const int group = app->tables().arenaTables[app->modeSlot()].entries[c.first].group;
+        const int group = tables().arenaTables[context().modeSlot()].entries[c.first].group;
         if (group == 4)
             place = std::make_unique<Ship>(c.first, 1);
         else

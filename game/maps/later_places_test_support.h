@@ -50,22 +50,25 @@ using Port = OpenPlace<PortMap>;
 // The village's and the port's packs over the forest's game, and a story table of one tutorial
 // and one forest entry, then the village's entries (codes 1, 50, 5, 1000, markers between them)
 // and the port's (codes 1, 2, 1000), in the quest.
-inline void laterPlaceTables(res::packtest::TempBundle& bundle, GameApp& app) {
+inline void laterPlaceTables(res::packtest::TempBundle& bundle, GameTables& tables,
+                             Profile& profile) {
     writeBuiltPacks(bundle, {"13", "15", "16", "112", "113"});
     const std::vector<ArenaEntry> entries = {
         {1, 0, 1}, {4, 1, 1},    {5, 2, 1}, {0, 2, 0}, {6, 2, 50}, {0, 2, 0}, {7, 2, 5},
         {0, 2, 0}, {8, 2, 1000}, {9, 3, 1}, {0, 3, 0}, {10, 3, 2}, {0, 3, 0}, {11, 3, 1000}};
-    setArenaTables(app, entries, 8);
-    app.profile().play.gameMode = GameMode::Quest;
+    setArenaTables(tables, entries, 8);
+    profile.play.gameMode = GameMode::Quest;
 }
 
-// The forest's game with the village's and the port's tables.
-class PlacesTest : public ForestTest {
+// The forest's world with the village's and the port's tables.
+template <class World>
+class PlacesTestOn : public ForestTestOn<World> {
   public:
     static constexpr int kFirstVillage = 2;
     static constexpr int kFirstPort = 9;
 
-    PlacesTest() { laterPlaceTables(bundle, *app); }
+    PlacesTestOn() { laterPlaceTables(this->bundle, this->tables(), this->profile()); }
 };
+using PlacesTest = PlacesTestOn<WorldTest>;
 
 }  // namespace vosk::test

@@ -19,7 +19,7 @@ const std::vector<ArenaRecord> kArenas = {
 class ArenaFlowTest : public MapTest {
   protected:
     ArenaFlowTest() {
-        for (ArenaTable& t : app->tables().arenaTables) {
+        for (ArenaTable& t : tables().arenaTables) {
             t.entryCount = 20;
             t.entries[1] = {5, 1, 1};
             t.entries[2] = {6, 1, 2};
@@ -41,7 +41,7 @@ class ArenaFlowTest : public MapTest {
         return p;
     }
     // The screens the world asked for since the last look, e.g. "StartLevel 7".
-    std::vector<std::string> posted() { return takeScreenEvents(app->worldContext()); }
+    std::vector<std::string> posted() { return takeScreenEvents(world.context()); }
 };
 
 TEST_F(ArenaFlowTest, WavesFinishedByMode) {

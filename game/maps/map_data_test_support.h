@@ -14,6 +14,7 @@
 
 #include "engine/scene/file_creator.h"
 #include "engine/sound/manager.h"
+#include "game/app/game_data.h"
 #include "game/maps/bamboo_forest_test_support.h"
 #include "game/maps/slashing_hero_test_support.h"
 #include "tests/support/built_data.h"
@@ -43,13 +44,13 @@ class MapDataTest : public ForestTest {
             bundle.writeFile(path.stem().string(), ext.substr(1),
                              builtFile(path.filename().string()));
         }
-        app->loadGameData();
+        loadGameData(tables(), profile());
         profile().play.gameMode = GameMode::Quest;
     }
 
     // The first entry of a place's group in the table of the game's mode; -1 without one.
     int firstEntryOf(int group) {
-        const ArenaTable& t = app->tables().arenaTables[app->modeSlot()];
+        const ArenaTable& t = tables().arenaTables[context().modeSlot()];
         for (int i = 0; i < t.entryCount; ++i)
             if (t.entries[i].group == group)
                 return i;
@@ -58,15 +59,15 @@ class MapDataTest : public ForestTest {
 
     // Themes 0 and 1 of a folder each play as a loop the sound manager keeps.
     void expectLoopingThemes(uint16_t folder) {
-        const int playing = app->soundManager().playerCount();
+        const int playing = world.sound.manager.playerCount();
         for (uint16_t theme = 0; theme <= 1; ++theme) {
             auto sound = res::getFile(res::Id(folder, theme));
             ASSERT_TRUE(sound) << folder << " " << theme;
-            app->playSound(sound, true, true);
-            EXPECT_EQ(app->soundManager().playerCount(), playing + theme + 1)
+            world.sound.manager.play(sound, true, true);
+            EXPECT_EQ(world.sound.manager.playerCount(), playing + theme + 1)
                 << "a loop the manager plays";
         }
-        app->stopAllSounds();
+        stopSounds();
     }
 
     // Frames until a call starting with until is made, each frame's work after it; every call

@@ -14,7 +14,7 @@ using Log = std::vector<std::string>;
 
 class MapFrameTest : public MapTest {
   protected:
-    MapFrameTest() { app->overrideSpriteColour_ = false; }
+    MapFrameTest() { world.overrideSpriteColour = false; }
 };
 
 TEST_F(MapFrameTest, UpdateRunsItsStepsInOrder) {
@@ -99,15 +99,15 @@ TEST_F(MapFrameTest, DrawPaintsBackToFrontWithTheStageColourOnActorsAndHeroesOnl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app->displayType_ = c.displayType;
+        world.displayType = c.displayType;
         FramePlace place;
         place.stageColor_ = Rgba(0x30, 0xa0, 0xf0, 255);
         place.draw({0, 0}, Rect<float>(0, 0, 480, 320), Transform{});
         EXPECT_EQ(place.log, c.expected);
-        EXPECT_FALSE(app->overrideSpriteColour_) << "the override is left off";
+        EXPECT_FALSE(world.overrideSpriteColour) << "the override is left off";
         EXPECT_EQ(place.tabletBarNode() != nullptr, c.displayType == kTabletDisplay);
     }
-    app->displayType_ = kNormalDisplay;
+    world.displayType = kNormalDisplay;
 }
 
 TEST_F(MapFrameTest, DarkeningQuadAlphaAndWhenItIsDrawn) {

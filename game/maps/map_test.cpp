@@ -90,7 +90,7 @@ TEST_F(MapTest, ConstructionByDisplay) {
     for (const DisplayCase& c :
          {DisplayCase{kNormalDisplay, 240, 480}, DisplayCase{kTabletDisplay, 256, 512}}) {
         SCOPED_TRACE(c.displayType);
-        app->displayType_ = c.displayType;
+        world.displayType = c.displayType;
         TestPlace place(1, 40);
         ASSERT_NE(place.dimNode(), nullptr);
         EXPECT_EQ(place.dimNode()->x, c.centreX);
@@ -192,7 +192,7 @@ TEST_F(MapTest, PowerChargesResetExceptInWaves) {
 }
 
 TEST_F(MapTest, ColoursGoThroughTheSharedParser) {
-    const BambooForestMapConfig& record = app->configs().bambooForest();
+    const BambooForestMapConfig& record = world.configs().bambooForest();
     auto& config = const_cast<BambooForestMapConfig&>(record);
     config.spawn_begin_color.setValue("FF0000");
     config.spawn_end_color.setValue("80FF0000");
@@ -358,12 +358,12 @@ class MapHeroTest : public MapTest {
         std::istringstream xml(std::string(tuning.begin(), tuning.end()));
         ConfigRegistry::instance().load(xml);
         for (int i = 0; i < 4; ++i) {
-            app->tables().lifePrices.prices[i].value = 100 + 20.0f * i;
-            app->tables().staminaPrices.prices[i].value = 50 + 10.0f * i;
+            tables().lifePrices.prices[i].value = 100 + 20.0f * i;
+            tables().staminaPrices.prices[i].value = 50 + 10.0f * i;
         }
-        app->tables().lifePrices.count = app->tables().staminaPrices.count = 4;
-        app->tables().lifePrices.topValue = 160;
-        app->tables().staminaPrices.topValue = 80;
+        tables().lifePrices.count = tables().staminaPrices.count = 4;
+        tables().lifePrices.topValue = 160;
+        tables().staminaPrices.topValue = 80;
     }
 };
 
@@ -398,7 +398,7 @@ TEST_F(MapHeroTest, PowerButtonToEarthOnTheActors) {
     hero->setState(kHeroStanding);
     Profile& p = profile();
     p.powers.first = 0;
-    app->tables().powerPrices[2][0].value = 5;
+    tables().powerPrices[2][0].value = 5;
     p.upgrades.powerLevel[2] = 0;
     place.powerButtonB();
     EXPECT_EQ(hero->state(), kHeroStanding) << "no charge yet";
@@ -446,15 +446,15 @@ TEST_F(MapTest, OrbDropsByMode) {
         SCOPED_TRACE(c.name);
         profile().play.gameMode = static_cast<GameMode>(c.gameMode);
         profile().play.challengeIndex = 4;
-        app->tables().challenges[4].goal = c.goal;
-        app->multiplayerActive_ = c.twoPlayer;
+        tables().challenges[4].goal = c.goal;
+        world.twoPlayer().multiplayerActive_ = c.twoPlayer;
         TestPlace place(0, 40);
         place.spawnOrb(OrbKind::Health, {10, 10});
         place.spawnOrb(OrbKind::Xp, {10, 10});
         EXPECT_EQ(place.healthOrbs()->count(), c.health ? 1 : 0);
         EXPECT_EQ(place.xpOrbs()->count(), c.xp ? 1 : 0);
     }
-    app->multiplayerActive_ = false;
+    world.twoPlayer().multiplayerActive_ = false;
 }
 
 }  // namespace

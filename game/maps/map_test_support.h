@@ -9,8 +9,8 @@
 #include "engine/scene/composition.h"
 #include "engine/sound/audio_device.h"
 #include "engine/sound/manager.h"
-#include "game/app/game_app_test_fixture.h"
 #include "game/maps/map.h"
+#include "game/maps/test_world.h"
 #include "game/maps/world_context_test_support.h"
 #include "tests/support/built_data.h"
 
@@ -55,20 +55,23 @@ class TestPlace : public Map {
     int builds = 0;
 };
 
-// A game application over the packs the build wrote: the pictures (78), the effect and orb
-// clips (79, 65) and what the hero manager loads.
-class MapTest : public GameAppTest {
+// A world over the packs the build wrote: the pictures (78), the effect and orb clips (79, 65)
+// and what the hero manager loads. The world is a TestWorld (WorldTest); the level's tests run
+// the same places on a game application's world, through a base with the same names.
+template <class World>
+class MapTestOn : public World {
   protected:
-    MapTest() : MapTest(32, 32) {}
-    // The GL surface's size in pixels (see GameAppTest).
-    MapTest(int w, int h) : GameAppTest(w, h) {
+    MapTestOn() : MapTestOn(32, 32) {}
+    // The GL surface's size in pixels (see WorldTest).
+    MapTestOn(int w, int h) : World(w, h) {
         for (const char* pack : {"33", "65", "78", "79", "119", "121"})
-            bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
-        profile().play.gameMode = GameMode::Quest;
+            this->bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
+        this->profile().play.gameMode = GameMode::Quest;
     }
-    ~MapTest() override { app->soundManager().clear(); }
+    ~MapTestOn() override { this->stopSounds(); }
 
     snd::AudioDevice audio;
 };
+using MapTest = MapTestOn<WorldTest>;
 
 }  // namespace vosk::test

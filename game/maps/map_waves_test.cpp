@@ -116,7 +116,7 @@ TEST_F(MapWavesTest, TableCountsAreClampedBeforeConversion) {
 class MapTableTest : public MapWavesTest {
   protected:
     MapTableTest() {
-        for (ArenaTable& t : app->tables().arenaTables) {
+        for (ArenaTable& t : tables().arenaTables) {
             t.entryCount = 3;
             t.entries[0] = {0, 1, 0};
             t.entries[1] = {5, 1, 1};
@@ -130,12 +130,12 @@ class MapTableTest : public MapWavesTest {
             }
         }
         for (int c = 0; c < 2; ++c) {
-            app->tables().challengeWaveRowCounts[c] = c == 0 ? 2 : 0;
+            tables().challengeWaveRowCounts[c] = c == 0 ? 2 : 0;
             for (int r = 0; r < 2; ++r) {
-                app->tables().challengeWaveRows[c][r][1] = 3.0f + r;
-                app->tables().challengeWaveRows[c][r][2 + 11 * 5] = 1;  // a samurai
-                app->tables().challengeWaveRows[c][r][2 + 12 * 5] = 9;  // no little-monkey group
-                app->tables().challengeWaveRows[c][r][67] = 4;
+                tables().challengeWaveRows[c][r][1] = 3.0f + r;
+                tables().challengeWaveRows[c][r][2 + 11 * 5] = 1;  // a samurai
+                tables().challengeWaveRows[c][r][2 + 12 * 5] = 9;  // no little-monkey group
+                tables().challengeWaveRows[c][r][67] = 4;
             }
         }
     }
@@ -185,7 +185,7 @@ TEST_F(MapTableTest, LoadsTheEntrysRowsByMode) {
 }
 
 TEST_F(MapTableTest, AnEmptyTableLoadsNothing) {
-    for (ArenaTable& t : app->tables().arenaTables)
+    for (ArenaTable& t : tables().arenaTables)
         t.rowCount = 0;
     FramePlace place;
     place.waveCount_ = 7;
@@ -195,7 +195,7 @@ TEST_F(MapTableTest, AnEmptyTableLoadsNothing) {
 }
 
 TEST_F(MapTableTest, AtMostTheWaveCapacityIsWritten) {
-    ArenaTable& t = app->tables().arenaTables[0];
+    ArenaTable& t = tables().arenaTables[0];
     t.rowCount = ArenaTable::kRows;
     for (int r = 0; r < ArenaTable::kRows; ++r)
         t.rows[r][0] = 5;

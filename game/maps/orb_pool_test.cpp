@@ -13,8 +13,8 @@ constexpr float kFrame = 1.0f / 30;
 
 class OrbPoolTest : public MapTest {
   protected:
-    OrbPool health{app->worldContext(), 79, 11, 12};
-    OrbPool xp{app->worldContext(), 79, 13, 14};
+    OrbPool health{world.context(), 79, 11, 12};
+    OrbPool xp{world.context(), 79, 13, 14};
 };
 
 TEST_F(OrbPoolTest, HoldsAHundredOrbsOfAKindAndReusesFreeOnes) {
@@ -44,7 +44,7 @@ TEST_F(OrbPoolTest, RiseAtTheRandomHooksExtremes) {
           RiseCase{OrbPool::kXp, 0, 50.0f}, RiseCase{OrbPool::kXp, 10, 60.0f}}) {
         SCOPED_TRACE(c.draw);
         ScriptedRandom random({c.draw});
-        OrbPool pool(app->worldContext(), 79, 11, 12);
+        OrbPool pool(world.context(), 79, 11, 12);
         pool.spawn({0, 0}, c.kind);
         // Health rises are computed in double precision, then stored.
         EXPECT_EQ(pool.orb(0).rise,
@@ -93,7 +93,7 @@ TEST_F(OrbPoolTest, FloatingOrbsLeaveAtTheTopOrAfterTenSeconds) {
     for (const Case& c : {Case{300, (550 - 300) / 33.0f}, Case{100, 10.0f}}) {
         SCOPED_TRACE(c.y);
         ScriptedRandom random({0});
-        OrbPool pool(app->worldContext(), 79, 11, 12);
+        OrbPool pool(world.context(), 79, 11, 12);
         pool.spawn({0, c.y}, OrbPool::kHealth);
         float t = 0;
         while (pool.orb(0).state != Orb::kFree && t < 20) {
@@ -115,20 +115,20 @@ TEST_F(OrbPoolTest, CollectedOrbsEndWithTheirClipAndDrawAboveFloatingOnes) {
     ASSERT_EQ(health.collect({100, 50}), 1);
     ASSERT_EQ(health.orb(1).state, Orb::kCollected);
 
-    app->engine_.flush();
-    app->engine_.setViewport(Rect<float>(0, 0, 480, 320));
-    app->overrideSpriteColour_ = true;
+    world.engine.flush();
+    world.engine.setViewport(Rect<float>(0, 0, 480, 320));
+    world.overrideSpriteColour = true;
     health.draw({0, 0}, Transform{});
-    EXPECT_FALSE(app->overrideSpriteColour_);
+    EXPECT_FALSE(world.overrideSpriteColour);
     // The floating orb (at x 300) comes first, the collected one (x 100) after it.
     std::vector<float> xs;
-    for (const vre::Batch& batch : app->engine_.batches())
+    for (const vre::Batch& batch : world.engine.batches())
         for (const vre::DrawElement& element : batch.elements())
             xs.push_back(element.bounds().origin.x + element.bounds().size.x / 2);
     ASSERT_GE(xs.size(), 2u);
     EXPECT_GT(xs.front(), 200);
     EXPECT_LT(xs.back(), 200);
-    app->engine_.flush();
+    world.engine.flush();
 
     const float length = health.collectAnimation()->length;
     float t = 0;
@@ -141,7 +141,7 @@ TEST_F(OrbPoolTest, CollectedOrbsEndWithTheirClipAndDrawAboveFloatingOnes) {
 }
 
 TEST_F(OrbPoolTest, WithoutClipsAnOrbStillFloatsAndACollectedOneEndsAtOnce) {
-    OrbPool bare(app->worldContext(), 200, 0, 1);
+    OrbPool bare(world.context(), 200, 0, 1);
     EXPECT_FALSE(bare.floatAnimation());
     bare.spawn({100, 90}, OrbPool::kHealth);
     for (int i = 0; i < 16; ++i)

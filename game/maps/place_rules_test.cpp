@@ -78,8 +78,8 @@ class PlaceSuite;
 struct PlaceRow {
     const char* name;
     PlaceId id;
-    // The place's packs and arena tables over the forest's game (none: the forest's own).
-    void (*tables)(res::packtest::TempBundle&, GameApp&) = nullptr;
+    // The place's packs and arena tables over the forest's world (none: the forest's own).
+    void (*tables)(res::packtest::TempBundle&, GameTables&, Profile&) = nullptr;
     // Built at a level with the second argument given.
     std::unique_ptr<Map> (*build)(int level, int second) = nullptr;
     float ground = 0;
@@ -155,13 +155,13 @@ class PlaceSuite : public ForestTest, public ::testing::WithParamInterface<Place
   public:
     PlaceSuite() {
         if (row().tables)
-            row().tables(bundle, *app);
+            row().tables(bundle, tables(), profile());
     }
 
     const PlaceRow& row() const { return GetParam(); }
     std::unique_ptr<Map> build(int level, int second = 1) { return row().build(level, second); }
     Profile& profile() { return ForestTest::profile(); }
-    GameApp& game() { return *app; }
+    TestWorld& testWorld() { return world; }
     std::vector<std::string> calls() { return ForestTest::calls(); }
     bool anyPosted() { return ForestTest::anyPosted(); }
 };
@@ -177,13 +177,13 @@ std::unique_ptr<Map> make(int level, int second) {
 // clang-format off
 
 // The ship's places and the summit's are set up over the village's and the port's.
-void shipGame(res::packtest::TempBundle& bundle, GameApp& app) {
-    laterPlaceTables(bundle, app);
-    shipTables(bundle, app);
+void shipGame(res::packtest::TempBundle& bundle, GameTables& tables, Profile& profile) {
+    laterPlaceTables(bundle, tables, profile);
+    shipTables(bundle, tables);
 }
-void summitGame(res::packtest::TempBundle& bundle, GameApp& app) {
-    laterPlaceTables(bundle, app);
-    summitTables(bundle, app);
+void summitGame(res::packtest::TempBundle& bundle, GameTables& tables, Profile& profile) {
+    laterPlaceTables(bundle, tables, profile);
+    summitTables(bundle, tables);
 }
 
 PlaceRow forest() {
@@ -477,7 +477,7 @@ PlaceRow cargo() {
     r.completes = &AchievementCounters::completeQuestShipCargo;
     r.beforeEnd = [](PlaceSuite& test, Map& place) {
         place.onArenaStart(2);
-        EXPECT_EQ(test.game().themePlayer().theme(), res::Id(115, 1)) << "the boss's theme";
+        EXPECT_EQ(test.testWorld().sound.theme(), res::Id(115, 1)) << "the boss's theme";
         EXPECT_FALSE(test.anyPosted()) << "an arena start only chooses music";
     };
     r.ends = {
@@ -720,7 +720,7 @@ TEST_P(PlaceStarts, StartArenaByMode) {
             profile().achievements.*r.reached = 0;
         if (r.beforeStart)
             r.beforeStart(*this, c);
-        app->themePlayer().setTheme(res::Id(1, 1));  // replaced by the place's own when built
+        world.sound.setTheme(res::Id(1, 1));  // replaced by the place's own when built
         std::unique_ptr<Map> place = build(c.level);
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(place->currentArena(), c.arena);
@@ -744,7 +744,7 @@ TEST_P(PlaceStarts, StartArenaByMode) {
         EXPECT_EQ(place->scrollLeftLimit(), place->currentArenaLeft());
         EXPECT_EQ(place->scrollRightLimit(), place->currentArenaRight());
         EXPECT_EQ(place->stageColor(), r.stage);
-        EXPECT_EQ(app->themePlayer().theme(), res::Id(r.themeFolder, 0)) << "chosen when built";
+        EXPECT_EQ(world.sound.theme(), res::Id(r.themeFolder, 0)) << "chosen when built";
         if (r.checkStart)
             r.checkStart(*this, *place, c);
         posted();
@@ -785,8 +785,7 @@ TEST_P(PlaceArenaStarts, PostsStopsAndTheme) {
             << "cleared at every arena start, or left";
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(log, Calls(static_cast<size_t>(c.stops), "stop loop sounds"));
-        EXPECT_EQ(app->themePlayer().theme(),
-                  res::Id(r.themeFolder, static_cast<uint16_t>(c.theme)));
+        EXPECT_EQ(world.sound.theme(), res::Id(r.themeFolder, static_cast<uint16_t>(c.theme)));
         EXPECT_EQ(profile().tower.score, c.towerLevel);
         EXPECT_EQ(profile().play.xp, c.towerLevel == 5 ? 30 : 0) << "a new level's points";
     }
@@ -808,7 +807,7 @@ TEST_P(PlaceOneArenaModes, AChallengesCodeAloneAndATwoPlayerTransitArena) {
         SCOPED_TRACE(c.code);
         profile().play.gameMode = GameMode::Challenge;
         profile().play.challengeIndex = 0;
-        app->tables().challenges[0].arena = c.code;
+        tables().challenges[0].arena = c.code;
         std::unique_ptr<Map> challenge = build(0, 0);
         ASSERT_EQ(challenge->arenaCount(), 1);
         EXPECT_EQ(challenge->arena(0).layerIndex, c.layer);
@@ -884,7 +883,7 @@ class PlaceWithoutEntries : public PlaceSuite {};
 
 TEST_P(PlaceWithoutEntries, PlaysOneTransitArenaAndSaysSo) {
     const PlaceRow::Lone& lone = *row().lone;
-    for (ArenaTable& t : app->tables().arenaTables) {
+    for (ArenaTable& t : tables().arenaTables) {
         const int n = lone.entries < 0 ? t.entryCount : lone.entries;
         for (int i = 0; i < n; ++i)
             t.entries[i].group = lone.group;

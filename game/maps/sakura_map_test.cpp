@@ -92,7 +92,7 @@ TEST_F(SummitTest, SakuraSceneryAndTheBossArenasWidth) {
         {kNormalDisplay, true, 600}, {kTabletDisplay, true, 512}, {kTabletDisplay, false, 640}};
     for (const Case& c : widths) {
         SCOPED_TRACE(c.display);
-        app->displayType_ = c.display;
+        world.displayType = c.display;
         std::unique_ptr<SakuraMap> m;
         if (c.boss)
             m = std::make_unique<SakuraBoss>(kBossEntry, 1000, 0);
@@ -105,7 +105,7 @@ TEST_F(SummitTest, SakuraSceneryAndTheBossArenasWidth) {
         }
         posted();
     }
-    app->displayType_ = kNormalDisplay;
+    world.displayType = kNormalDisplay;
 }
 
 TEST_F(SummitTest, SakuraPetalsFallInPairs) {

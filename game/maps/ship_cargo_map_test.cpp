@@ -22,7 +22,7 @@ int heroTouches(const std::vector<std::string>& log) {
 
 TEST_F(ShipTest, CargoSticksInATableAreATransitArena) {
     // Only code 1 fights: 50 is a transit arena too in a table.
-    for (ArenaTable& t : app->tables().arenaTables)
+    for (ArenaTable& t : tables().arenaTables)
         t.entries[16].arena = 50;
     Cargo sticks(kFirstCargo, 1);
     EXPECT_EQ(sticks.arena(2).transitFlag, 1);
@@ -33,7 +33,7 @@ TEST_F(ShipTest, CargoSticksInATableAreATransitArena) {
 TEST_F(ShipTest, CargoScrollLimitsWiderOnATablet) {
     for (int display : {kNormalDisplay, kTabletDisplay}) {
         SCOPED_TRACE(display);
-        app->displayType_ = display;
+        world.displayType = display;
         Cargo place(16, 1);
         const float margin = display == kTabletDisplay ? 16 : 0;
         EXPECT_EQ(place.scrollLeftLimit(), 1280 - margin);
@@ -42,7 +42,7 @@ TEST_F(ShipTest, CargoScrollLimitsWiderOnATablet) {
         EXPECT_EQ(place.arena(2).right, 1920);
         posted();
     }
-    app->displayType_ = kNormalDisplay;
+    world.displayType = kNormalDisplay;
 }
 
 TEST_F(ShipTest, CargoPanelsTakeTheTouches) {

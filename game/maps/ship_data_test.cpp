@@ -29,10 +29,10 @@ void expectArenaPicture(const Composition& picture, float ground) {
 }
 
 TEST_F(MapDataTest, BuiltShipPacksAndThemes) {
-    EXPECT_EQ(app->configs().ship().map_ground_height.value(), demo::kShipGroundHeight);
-    EXPECT_EQ(app->configs().shipDungeon().map_ground_height.value(),
+    EXPECT_EQ(world.configs().ship().map_ground_height.value(), demo::kShipGroundHeight);
+    EXPECT_EQ(world.configs().shipDungeon().map_ground_height.value(),
               demo::kShipDungeonGroundHeight);
-    EXPECT_EQ(app->configs().shipCargo().map_ground_height.value(), demo::kShipCargoGroundHeight);
+    EXPECT_EQ(world.configs().shipCargo().map_ground_height.value(), demo::kShipCargoGroundHeight);
     auto backdrop = getComposition(res::Id(19, 0));
     ASSERT_TRUE(backdrop);
     EXPECT_EQ(backdrop->width, 512);

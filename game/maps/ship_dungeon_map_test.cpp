@@ -34,7 +34,7 @@ TEST_F(ShipTest, DungeonArenaFromItsEntryOrItsMode) {
         SCOPED_TRACE(c.name);
         profile().play.gameMode = static_cast<GameMode>(c.mode);
         profile().play.challengeIndex = 0;
-        app->tables().challenges[0].arena = c.challengeCode;
+        tables().challenges[0].arena = c.challengeCode;
         profile().story.resumeCheckpoint = true;
         Dungeon place(c.level, 1);
         ASSERT_EQ(place.arenaCount(), 1);

@@ -17,13 +17,13 @@ using Cargo = OpenPlace<ShipCargoMap>;
 // entry, then the deck's (codes 1, 2, 50, 90, 1000, markers between them), three dungeon levels
 // (codes 1, 50, 90) and the cargo hold's two (code 1, a marker between them). Entries 4 to 14
 // have one skipper each.
-inline void shipTables(res::packtest::TempBundle& bundle, GameApp& app) {
+inline void shipTables(res::packtest::TempBundle& bundle, GameTables& tables) {
     writeBuiltPacks(bundle, {"19", "22", "25", "114", "115"});
     const std::vector<ArenaEntry> entries = {
         {1, 0, 1},   {4, 1, 1},   {5, 4, 1},  {0, 4, 0}, {6, 4, 2},    {0, 4, 0},
         {7, 4, 50},  {0, 4, 0},   {8, 4, 90}, {0, 4, 0}, {9, 4, 1000}, {10, 5, 1},
         {11, 5, 50}, {12, 5, 90}, {13, 6, 1}, {0, 6, 0}, {14, 6, 1}};
-    setArenaTables(app, entries, 11);
+    setArenaTables(tables, entries, 11);
 }
 
 // The later places' game with the ship's tables.
@@ -33,7 +33,7 @@ class ShipTest : public PlacesTest {
     static constexpr int kFirstDungeon = 11;
     static constexpr int kFirstCargo = 14;
 
-    ShipTest() { shipTables(bundle, *app); }
+    ShipTest() { shipTables(bundle, tables()); }
 };
 
 }  // namespace vosk::test

@@ -33,7 +33,7 @@ void expectArenaPictures(Map& place, const std::vector<int>& layers, float groun
 }
 
 TEST_F(MapDataTest, BuiltStairwayPicturesAndThemes) {
-    const float ground = app->configs().stairway().map_ground_height.value();
+    const float ground = world.configs().stairway().map_ground_height.value();
     EXPECT_EQ(ground, 76);
     auto backdrop = getComposition(res::Id(28, 0));
     ASSERT_TRUE(backdrop);
@@ -54,7 +54,7 @@ TEST_F(MapDataTest, BuiltStairwayPicturesAndThemes) {
 }
 
 TEST_F(MapDataTest, BuiltGrovePicturesAndThemes) {
-    const float ground = app->configs().sakura().map_ground_height.value();
+    const float ground = world.configs().sakura().map_ground_height.value();
     EXPECT_EQ(ground, 70);
     auto backdrop = getComposition(res::Id(31, 0));
     ASSERT_TRUE(backdrop);

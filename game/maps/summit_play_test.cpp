@@ -74,7 +74,7 @@ TEST_F(SummitPlayTest, AStairwayLevelClimbsToItsNextLevel) {
         EXPECT_NE(std::find(hero->kills.begin(), hero->kills.end(), boss), hero->kills.end())
             << boss;
     // In the quest they fight on their stairway records.
-    const GameConfigs& configs = app->configs();
+    const GameConfigs& configs = world.configs();
     const int d = profile().play.difficulty;
     const float phantom = configs.choose<PhantomConfig>(d, 0, true).health_max.value();
     const float hangman = configs.choose<HangmanConfig>(d, 0, true).health_max.value();

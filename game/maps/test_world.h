@@ -128,6 +128,7 @@ class WorldTest : public ::testing::Test {
     Profile& profile() { return world.profile(); }
     GameTables& tables() { return world.tables(); }
     TwoPlayerState& matchState() { return world.twoPlayer(); }
+    WorldContext& context() { return world.context(); }
     void stopSounds() { world.sound.manager.clear(); }
 
     TestWorld world;

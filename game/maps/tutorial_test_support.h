@@ -116,17 +116,18 @@ class TutorialPlace : public TutorialMap {
 
 // The packs the tutorial reads ({84, 97} among them) over the forest's game, and a story table
 // of four tutorial entries before the forest's.
-inline void tutorialTables(res::packtest::TempBundle& bundle, GameApp& app) {
+inline void tutorialTables(res::packtest::TempBundle& bundle, GameTables& tables,
+                           Profile& profile) {
     bundle.writeFile("84", "mp", builtFile("84.mp"));
-    for (ArenaTable& t : app.tables().arenaTables)
+    for (ArenaTable& t : tables.arenaTables)
         t.entries[3] = ArenaEntry{4, 0, 1};
-    app.profile().story.tutorialActive = false;
+    profile.story.tutorialActive = false;
 }
 
 // The forest's game with the tutorial's tables.
 class TutorialTest : public ForestTest {
   protected:
-    TutorialTest() { tutorialTables(bundle, *app); }
+    TutorialTest() { tutorialTables(bundle, tables(), profile()); }
 };
 
 }  // namespace vosk::test

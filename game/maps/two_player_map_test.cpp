@@ -26,7 +26,7 @@ class QueueSeeingPool : public RecordingPool {
 
 TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
     // A competitive game on the same waves: the co-operative host holds its first wave (below).
-    app->tables().arenaTables[kSlot + 1] = app->tables().arenaTables[kSlot];
+    tables().arenaTables[kSlot + 1] = tables().arenaTables[kSlot];
     profile().play.gameMode = GameMode::Competitive60;
     for (const TwoPlayerClass& c : twoPlayerClasses()) {
         const std::string name = mapClassName(c.kind);
@@ -41,7 +41,7 @@ TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
         profile().achievements.completeQuestShipCargo = 0;
         profile().achievements.completeQuestStairway = 0;
         const res::Id before(1, 7);
-        app->themePlayer().setTheme(before);
+        world.sound.setTheme(before);
 
         LogCapture log;
         std::unique_ptr<Map> map = c.make(1, 90);
@@ -67,7 +67,7 @@ TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
         if (c.guest) {
             expectQueueEmpty();
         } else {
-            EXPECT_EQ(app->frameQueueCount_, 3);
+            EXPECT_EQ(world.twoPlayer().frameQueueCount_, 3);
         }
 
         EXPECT_EQ(m.side(), c.guest ? MapBuild::Side::Guest : MapBuild::Side::Host);
@@ -112,7 +112,7 @@ TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
         // The arena's start chose the theme, after the waves; the ship cargo chooses none.
         const bool cargo = c.kind == MapClass::ShipCargoMapMultiplayerServer ||
                            c.kind == MapClass::ShipCargoMapMultiplayerClient;
-        EXPECT_EQ(app->themePlayer().theme() == before, cargo);
+        EXPECT_EQ(world.sound.theme() == before, cargo);
 
         // Single-player bookkeeping left out: only the village's arena start clears the
         // restart flag; no completion flag is written.
@@ -139,7 +139,7 @@ TEST_F(TwoPlayerMapTest, EachClassIsBuiltInItsTwoPlayerForm) {
 
 TEST_F(TwoPlayerMapTest, TheTwoPlayerFrameKeepsItsOrderAndStaysInItsArena) {
     // A competitive game on the same waves: the co-operative host holds its first wave (below).
-    app->tables().arenaTables[kSlot + 1] = app->tables().arenaTables[kSlot];
+    tables().arenaTables[kSlot + 1] = tables().arenaTables[kSlot];
     profile().play.gameMode = GameMode::Competitive60;
     for (const TwoPlayerClass& c : twoPlayerClasses()) {
         SCOPED_TRACE(mapClassName(c.kind));
@@ -186,7 +186,7 @@ TEST_F(TwoPlayerMapTest, TheTwoPlayerFrameKeepsItsOrderAndStaysInItsArena) {
 // Start counts, a timed skipper and a timed samurai hero, for 600 frames: the host's pool and
 // heroes get them, the guest's nothing.
 TEST_F(TwoPlayerMapTest, OnlyTheHostSpawns) {
-    ArenaTable& t = app->tables().arenaTables[kSlot];
+    ArenaTable& t = tables().arenaTables[kSlot];
     t.rowCount = 1;
     float* row = t.rows[0];
     row[0] = 1;
@@ -223,12 +223,12 @@ TEST_F(TwoPlayerMapTest, OnlyTheHostSpawns) {
 // A co-operative match starts with time for both players: the host's first wave comes only
 // after the start hold, a guest never spawns, and a competitive host spawns at once.
 TEST_F(TwoPlayerMapTest, ACoOperativeHostHoldsItsFirstWaveUntilBothPlayersHadTimeToStart) {
-    ArenaTable& t = app->tables().arenaTables[kSlot];
+    ArenaTable& t = tables().arenaTables[kSlot];
     t.rowCount = 1;
     t.rows[0][0] = 1;
     t.rows[0][1] = 0;
-    t.rows[0][2] = 2;                          // two skippers at the start
-    app->tables().arenaTables[kSlot + 2] = t;  // the 150-second competitive game's
+    t.rows[0][2] = 2;                     // two skippers at the start
+    tables().arenaTables[kSlot + 2] = t;  // the 150-second competitive game's
     const struct {
         GameMode mode;
         float hold;

@@ -109,13 +109,16 @@ inline const std::vector<TwoPlayerClass>& twoPlayerClasses() {
 
 #undef VOSK_PAIR
 
-class TwoPlayerMapTest : public PlacesTest {
+// The later places' world with the two-player classes' records and the co-operative table (on a
+// TestWorld or, for the level's tests, a game application: see MapTestOn).
+template <class World>
+class TwoPlayerMapTestOn : public PlacesTestOn<World> {
   protected:
     static constexpr int kSlot = 6;  // the co-operative game's table
 
-    TwoPlayerMapTest() {
+    TwoPlayerMapTestOn() {
         for (const char* pack : {"19", "22", "25", "114", "115", "28", "31", "116", "117"})
-            bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
+            this->bundle.writeFile(pack, "mp", builtFile(std::string(pack) + ".mp"));
         std::string xml = "<configs>";
         for (const TwoPlayerClass& c : twoPlayerClasses()) {
             char colour[8];
@@ -127,7 +130,7 @@ class TwoPlayerMapTest : public PlacesTest {
         std::istringstream in(xml + "</configs>");
         ConfigRegistry::instance().load(in);
 
-        ArenaTable& t = app->tables().arenaTables[kSlot];
+        ArenaTable& t = this->tables().arenaTables[kSlot];
         t = ArenaTable();
         t.entryCount = 2;
         t.entries[0] = {1, 1, 90};
@@ -138,9 +141,9 @@ class TwoPlayerMapTest : public PlacesTest {
             t.rows[r][0] = numbers[r];
             t.rows[r][2] = 2;  // two skippers at the start
         }
-        profile().play.gameMode = GameMode::Coop;
+        this->profile().play.gameMode = GameMode::Coop;
     }
-    ~TwoPlayerMapTest() override {
+    ~TwoPlayerMapTestOn() override {
         // The built records again for the tests after this one.
         const std::vector<uint8_t> xml = builtFile("config_maps.xml");
         std::istringstream in(std::string(xml.begin(), xml.end()));
@@ -150,26 +153,30 @@ class TwoPlayerMapTest : public PlacesTest {
     // Each record's ground height, as the fixture sets it: 31 to 38.
     static int groundOf(const TwoPlayerClass& c) { return 30 + c.stage.r / 16; }
 
-    // This application plays the side the class is.
+    // This world plays the side the class is.
     void playAs(const TwoPlayerClass& c) {
-        app->role_ = c.guest ? TwoPlayerRole::Guest : TwoPlayerRole::Host;
-        app->host_ = !c.guest;
-        app->multiplayerActive_ = true;
+        TwoPlayerState& match = this->matchState();
+        match.role_ = c.guest ? TwoPlayerRole::Guest : TwoPlayerRole::Host;
+        match.host_ = !c.guest;
+        match.multiplayerActive_ = true;
     }
     // Three frames of two records each in the world-state queue, its capacity 7.
     void fillQueue() {
-        app->resetFrameQueue();
+        TwoPlayerState& match = this->matchState();
+        match.resetFrameQueue();
         WorldStateRecord records[2] = {};
         for (int i = 0; i < 3; ++i)
-            app->queueFrame(records, 2);
-        app->frameQueueCapacity_ = 7;
+            match.queueFrame(records, 2);
+        match.frameQueueCapacity_ = 7;
     }
     void expectQueueEmpty() {
-        EXPECT_EQ(app->frameQueueCount_, 0);
-        EXPECT_EQ(app->frameQueueCapacity_, 25);
-        for (int count : app->frameRecordCounts_)
+        TwoPlayerState& match = this->matchState();
+        EXPECT_EQ(match.frameQueueCount_, 0);
+        EXPECT_EQ(match.frameQueueCapacity_, 25);
+        for (int count : match.frameRecordCounts_)
             EXPECT_EQ(count, 0);
     }
 };
+using TwoPlayerMapTest = TwoPlayerMapTestOn<WorldTest>;
 
 }  // namespace vosk::test
