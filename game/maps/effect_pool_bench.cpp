@@ -64,7 +64,7 @@ double median(std::vector<double> v) {
 
 class EffectPoolBench : public test::MapTest {
   public:
-    EffectPoolBench() : MapTest(480, 320) {}
+    EffectPoolBench() : test::MapTest(480, 320) {}
     void TestBody() override {}
 
     Frame frame(bool full, int frames) {
