@@ -108,7 +108,8 @@ void GameApp::readWavesArenas(int slot, const std::string& name) {
 }
 
 void GameApp::readMultiplayerArenas(int slot, const std::string& name) {
-    readArenaFile(ArenaVariant::TwoPlayer, name, tables_.arenaTables[slot], worldContext_->random());
+    readArenaFile(ArenaVariant::TwoPlayer, name, tables_.arenaTables[slot],
+                  worldContext_->random());
 }
 
 void GameApp::readChallenges(const std::string& name) {

@@ -124,7 +124,7 @@ struct Hud {
         combo = std::make_unique<ComboBanner>(level, panel, app.profile(), app.tables(), app,
                                               app.displayType_);
         slash = std::make_unique<SlashCounter>(level, panel, app.profile(),
-                                                app.worldContext().random());
+                                               app.worldContext().random());
         checkpoint = std::make_unique<CheckpointBanner>(level, panel, app.profile(),
                                                         app.worldContext().sound());
         Node& xpPanel = addGroup(root);

@@ -92,7 +92,7 @@ class HudScreen : public View {
         combo = std::make_unique<ComboBanner>(level, textPanel, app.profile(), app.tables(), app,
                                               app.displayType_);
         slash = std::make_unique<SlashCounter>(level, textPanel, app.profile(),
-                                                app.worldContext().random());
+                                               app.worldContext().random());
         checkpoint = std::make_unique<CheckpointBanner>(level, textPanel, app.profile(),
                                                         app.worldContext().sound());
         textPanel.addChild(placeholder(3, 0, 0, 80, 20));
