@@ -89,8 +89,8 @@ bool separatorWanted(ArenaVariant variant, int place) {
 
 class ArenaTableFiller {
   public:
-    ArenaTableFiller(ArenaVariant variant, CsvReader& csv, ArenaTable& table)
-        : variant_(variant), layout_(layoutOf(variant)), csv_(csv), table_(table) {
+    ArenaTableFiller(ArenaVariant variant, CsvReader& csv, ArenaTable& table, GameRandom& random)
+        : variant_(variant), layout_(layoutOf(variant)), csv_(csv), table_(table), random_(random) {
         if (variant == ArenaVariant::Tower) {
             placeKey_ = kTowerPlace;
         } else if (variant != ArenaVariant::Story) {
@@ -161,7 +161,7 @@ class ArenaTableFiller {
         if (variant_ == ArenaVariant::Waves) {
             place = -1;  // the level start picks it
         } else if (variant_ == ArenaVariant::Tower) {
-            arena = static_cast<int>(gameRandom() % 4) + 1;
+            arena = static_cast<int>(random_.next() % 4) + 1;
         }
         bool separator = entryCount_ > 0 && place == lastGroup_ && separatorWanted(variant_, place);
         if (entryCount_ + (separator ? 2 : 1) > ArenaTable::kEntries) {
@@ -180,6 +180,7 @@ class ArenaTableFiller {
     Layout layout_;
     CsvReader& csv_;
     ArenaTable& table_;
+    GameRandom& random_;
     std::string placeKey_;
     std::string arenaKey_;
     int lastNumber_ = 0;
@@ -217,8 +218,8 @@ int placeCodeFor(const std::string& placeKey, const std::string& arenaKey, bool 
     return place == kPlaceSakura && arenaCode(arenaKey) == kArenaBoss ? kPlaceSakuraBoss : place;
 }
 
-void readArenaTable(ArenaVariant variant, CsvReader& csv, ArenaTable& table) {
-    ArenaTableFiller(variant, csv, table).read();
+void readArenaTable(ArenaVariant variant, CsvReader& csv, ArenaTable& table, GameRandom& random) {
+    ArenaTableFiller(variant, csv, table, random).read();
 }
 
 }  // namespace vosk

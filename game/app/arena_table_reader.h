@@ -7,6 +7,7 @@
 namespace vosk {
 
 class CsvReader;
+class GameRandom;
 
 // The five ways a mode's arena table is read: where a line's arena number comes from, which
 // cells become the row's floats, and where the place and the layout of its entries come from.
@@ -35,8 +36,8 @@ bool knownArenaKey(const std::string& key);
 int placeCodeFor(const std::string& placeKey, const std::string& arenaKey, bool tutorialKnown);
 
 // Replaces the table from the lines of csv: the rows are cleared first, the entries are only
-// overwritten up to the new count. The tower draws each entry's layout with gameRandom().
+// overwritten up to the new count. The tower draws each entry's layout from random.
 // Lines beyond the table's room are dropped, and bad cells and unknown keys are noted, on csv.
-void readArenaTable(ArenaVariant variant, CsvReader& csv, ArenaTable& table);
+void readArenaTable(ArenaVariant variant, CsvReader& csv, ArenaTable& table, GameRandom& random);
 
 }  // namespace vosk

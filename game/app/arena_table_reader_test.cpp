@@ -21,7 +21,7 @@ std::unique_ptr<ArenaTable> readTable(ArenaVariant variant, const std::string& d
     auto table = std::make_unique<ArenaTable>();
     std::istringstream in(headers + data);
     CsvReader csv(in, "arenas.csv");
-    readArenaTable(variant, csv, *table);
+    readArenaTable(variant, csv, *table, processRandom());
     return table;
 }
 
@@ -164,7 +164,7 @@ TEST(ArenaTableReaderTest, ReplacesRowsButOnlyOverwritesEntries) {
     }
     std::istringstream in(kHeaders + "\"port_arenas\",\"arena_1\",1\n");
     CsvReader csv(in, "arenas.csv");
-    readArenaTable(ArenaVariant::Story, csv, *table);
+    readArenaTable(ArenaVariant::Story, csv, *table, processRandom());
     EXPECT_EQ(1, table->entryCount);
     EXPECT_EQ((ArenaEntry{9, 9, 9}), table->entries[1]);
     EXPECT_EQ(0.0f, table->rows[0][2]);

@@ -48,6 +48,7 @@ class GameApp::LinkGame : public TwoPlayerLink::Game {
 
     Profile& profile() override { return app_.profile(); }
     ArenaTable* arenaTables() override { return app_.tables().arenaTables; }
+    GameRandom& random() override { return app_.worldContext().random(); }
     void sendMultiplayerData(const uint8_t* bytes, int length, bool unreliable) override {
         app_.sendMultiplayerData(bytes, length, unreliable);
     }

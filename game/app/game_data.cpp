@@ -11,6 +11,7 @@
 #include "game/app/csv_reader.h"
 #include "game/app/dojo_table_reader.h"
 #include "game/app/game_app.h"
+#include "game/app/game_random.h"
 
 namespace vosk {
 
@@ -59,8 +60,9 @@ void readTable(const std::string& name, Read read) {
     read(csv);
 }
 
-void readArenaFile(ArenaVariant variant, const std::string& name, ArenaTable& table) {
-    readTable(name, [&](CsvReader& csv) { readArenaTable(variant, csv, table); });
+void readArenaFile(ArenaVariant variant, const std::string& name, ArenaTable& table,
+                   GameRandom& random) {
+    readTable(name, [&](CsvReader& csv) { readArenaTable(variant, csv, table, random); });
 }
 
 void readChallengeFile(const std::string& name, GameTables& tables, Profile& profile) {
@@ -118,23 +120,24 @@ void GameApp::loadGameData() {
 }
 
 void GameApp::readStoryArenas(int slot, const std::string& name) {
-    readArenaFile(ArenaVariant::Story, name, tables_.arenaTables[slot]);
+    readArenaFile(ArenaVariant::Story, name, tables_.arenaTables[slot], worldContext_->random());
 }
 
 void GameApp::readHardcoreArenas(int slot, const std::string& name) {
-    readArenaFile(ArenaVariant::Hardcore, name, tables_.arenaTables[slot]);
+    readArenaFile(ArenaVariant::Hardcore, name, tables_.arenaTables[slot], worldContext_->random());
 }
 
 void GameApp::readTowerArenas(int slot, const std::string& name) {
-    readArenaFile(ArenaVariant::Tower, name, tables_.arenaTables[slot]);
+    readArenaFile(ArenaVariant::Tower, name, tables_.arenaTables[slot], worldContext_->random());
 }
 
 void GameApp::readWavesArenas(int slot, const std::string& name) {
-    readArenaFile(ArenaVariant::Waves, name, tables_.arenaTables[slot]);
+    readArenaFile(ArenaVariant::Waves, name, tables_.arenaTables[slot], worldContext_->random());
 }
 
 void GameApp::readMultiplayerArenas(int slot, const std::string& name) {
-    readArenaFile(ArenaVariant::TwoPlayer, name, tables_.arenaTables[slot]);
+    readArenaFile(ArenaVariant::TwoPlayer, name, tables_.arenaTables[slot],
+                  worldContext_->random());
 }
 
 void GameApp::readChallenges(const std::string& name) {

@@ -53,10 +53,6 @@ GameRandom& processRandom() {
     return random;
 }
 
-long gameRandom() {
-    return processRandom().next();
-}
-
 void seedGameRandom(unsigned seed) {
     processRandom().seed(seed);
 }

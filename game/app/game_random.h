@@ -7,8 +7,9 @@
 namespace vosk {
 
 // The game's random draws. The world draws from the source in its context (WorldContext::
-// random()); the program's context holds the process's one source, which gameRandom() also
-// draws from for the code that has no context. A draw is in [0, 2^31 - 1] and is taken mod n.
+// random()), and the HUD, the table readers and the match's place pick are handed the same
+// source by their owner; the program's context holds the process's one source. A draw is in
+// [0, 2^31 - 1] and is taken mod n.
 
 // The C library's additive generator (degree 31, separation 3) with a state of its own: for a
 // seed it yields exactly what random() yields after srandom(seed), so a seeded run repeats the
@@ -52,8 +53,6 @@ class GameRandom {
 // The process's one source, which the program's world context holds.
 GameRandom& processRandom();
 
-// processRandom()'s draw, for code that has no world context.
-long gameRandom();
 // processRandom().seed(seed).
 void seedGameRandom(unsigned seed);
 // processRandom().reseedForPlace().

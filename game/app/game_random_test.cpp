@@ -11,7 +11,7 @@ namespace {
 std::vector<long> draws(int n) {
     std::vector<long> out;
     for (int i = 0; i < n; ++i)
-        out.push_back(gameRandom());
+        out.push_back(processRandom().next());
     return out;
 }
 

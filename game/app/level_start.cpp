@@ -28,8 +28,8 @@ struct Unlock {
 constexpr Unlock kUnlocks[] = {{8, 7}, {7, 6}, {5, 5}, {4, 4}};
 
 // A random option below n, never last again.
-int drawOption(int n, int last) {
-    int pick = static_cast<int>(gameRandom() % n);
+int drawOption(GameRandom& random, int n, int last) {
+    int pick = static_cast<int>(random.next() % n);
     if (pick == last)
         pick = pick == 0 ? n - 1 : pick - 1;
     return pick;
@@ -60,12 +60,13 @@ void pickPlace(GameApp& app, int level) {
     Profile& p = app.profile();
     const bool waves = p.play.gameMode == GameMode::Waves;
     int& last = waves ? p.play.lastWavesPick : p.play.lastHardcorePick;
-    int pick = drawOption(kFirstOptions, last);
+    GameRandom& random = app.worldContext().random();
+    int pick = drawOption(random, kFirstOptions, last);
     writePlace(app, waves, level, kPlaceOptions[pick]);
     for (const Unlock& unlock : kUnlocks) {
         if (storyPosition(app.tables().arenaTables[kStorySlot], unlock.place) <=
             p.story.globalLevelMax) {
-            pick = drawOption(unlock.options, last);
+            pick = drawOption(random, unlock.options, last);
             writePlace(app, waves, level, kPlaceOptions[pick]);
             break;
         }

@@ -14,6 +14,7 @@
 #include "game/app/combo_table_reader.h"
 #include "game/app/csv_reader.h"
 #include "game/app/dojo_table_reader.h"
+#include "game/app/game_random.h"
 #include "game/app/profile.h"
 
 namespace vosk {
@@ -77,10 +78,11 @@ void feed(const std::string& bytes, Read read) {
 
 void readAll(const std::string& bytes) {
     static Tables* kept = new Tables();
+    static GameRandom* random = new GameRandom();
     Tables& t = *kept;
     for (ArenaVariant variant : {ArenaVariant::Story, ArenaVariant::Waves, ArenaVariant::Hardcore,
                                  ArenaVariant::Tower, ArenaVariant::TwoPlayer}) {
-        feed(bytes, [&](CsvReader& csv) { readArenaTable(variant, csv, t.arenas); });
+        feed(bytes, [&](CsvReader& csv) { readArenaTable(variant, csv, t.arenas, *random); });
     }
     // The profile as the game has it (no file system here, so no save file), which unlocks
     // challenges by the story levels the table gave them.

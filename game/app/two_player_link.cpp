@@ -33,9 +33,9 @@ struct Candidate {
 };
 constexpr Candidate kCandidates[] = {{8, 6}, {7, 5}, {5, 4}, {4, 3}};
 
-// gameRandom() mod n, never negative.
-int draw(int n) {
-    const long r = gameRandom() % n;
+// A draw mod n, never negative.
+int draw(GameRandom& random, int n) {
+    const long r = random.next() % n;
     return static_cast<int>(r < 0 ? r + n : r);
 }
 
@@ -101,16 +101,16 @@ const char* TwoPlayerLink::misfit(int type) const {
     }
 }
 
-int TwoPlayerLink::pickMapGroup(Profile& profile, const ArenaTable& story) {
+int TwoPlayerLink::pickMapGroup(Profile& profile, const ArenaTable& story, GameRandom& random) {
     const int last = profile.play.lastMultiplayerPick;
-    int pick = draw(3);
+    int pick = draw(random, 3);
     if (pick == last)
         pick = last == 0 ? 2 : last - 1;
     int group = pick + 1;
     for (const Candidate& c : kCandidates) {
         if (storyPosition(story, c.group) > profile.story.globalLevelMax)
             continue;
-        pick = draw(c.pick + 1);
+        pick = draw(random, c.pick + 1);
         if (pick == last)
             pick = pick == 0 ? c.pick : pick - 1;
         group = kGroupOfPick[pick];
@@ -155,7 +155,7 @@ void TwoPlayerLink::startAsHost() {
     }
     ArenaTable* tables = game_.arenaTables();
     int level = kCoopLevel;
-    const int group = pickMapGroup(p, tables[0]);
+    const int group = pickMapGroup(p, tables[0], game_.random());
     if (isCompetitiveMode(p.play.gameMode))
         level = kCompetitiveLevels + p.play.challengeIndex;
     else if (p.play.gameMode == GameMode::TwoPlayerLevel)

@@ -9,6 +9,7 @@
 namespace vosk {
 
 struct ArenaTable;
+class GameRandom;
 class Profile;
 
 // One device's end of a two-player match: starts the match, reads every message the other
@@ -28,6 +29,8 @@ class TwoPlayerLink {
         virtual Profile& profile() = 0;
         // The arena tables of the ten mode slots.
         virtual ArenaTable* arenaTables() = 0;
+        // The host draws the match's place from it.
+        virtual GameRandom& random() = 0;
         // Hands a message to the other device, unreliably or reliably.
         virtual void sendMultiplayerData(const uint8_t* bytes, int length, bool unreliable) = 0;
         // Screen changes for a later frame; one refused because another is pending is lost.
@@ -64,8 +67,9 @@ class TwoPlayerLink {
     // Whether a device in this role takes a message of this type. A device without a match
     // takes 90 (and hosts) and 20 (and plays the guest).
     static bool accepts(TwoPlayerRole role, int type);
-    // The map group the host picks for the level; updates the profile's last pick.
-    static int pickMapGroup(Profile& profile, const ArenaTable& story);
+    // The map group the host picks for the level, drawn from random; updates the profile's last
+    // pick.
+    static int pickMapGroup(Profile& profile, const ArenaTable& story, GameRandom& random);
 
   private:
     enum Warning : unsigned {

@@ -600,7 +600,7 @@ TEST_F(TwoPlayerLinkTest, MapGroupPick) {
         Profile& p = d->profile();
         p.story.globalLevelMax = c.storyMax;
         p.play.lastMultiplayerPick = c.lastPick;
-        EXPECT_EQ(TwoPlayerLink::pickMapGroup(p, c.table), c.group);
+        EXPECT_EQ(TwoPlayerLink::pickMapGroup(p, c.table, processRandom()), c.group);
         EXPECT_EQ(p.play.lastMultiplayerPick, c.pick);
         EXPECT_EQ(random.taken(), c.draws.size());
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/app/game_app.h"
+#include "game/app/game_random.h"
 #include "game/app/profile.h"
 #include "game/app/two_player_link.h"
 #include "game/app/two_player_loopback_test_support.h"
@@ -23,6 +24,7 @@ class Device : public TwoPlayerLink::Game, public LoopbackEnd {
 
     Profile& profile() override { return profile_; }
     ArenaTable* arenaTables() override { return tables.data(); }
+    GameRandom& random() override { return processRandom(); }
     void sendMultiplayerData(const uint8_t* bytes, int length, bool unreliable) override {
         send(bytes, length, unreliable);
     }

@@ -238,9 +238,9 @@ TEST_F(HangmanTest, MineCountsAreDrawnEvenlyFromTheFewestToTheMost) {
     // One count only: nothing is drawn.
     seedGameRandom(9);
     EXPECT_EQ(h->drawMineCount(1), 3);
-    const long next = gameRandom();
+    const long next = processRandom().next();
     seedGameRandom(9);
-    EXPECT_EQ(gameRandom(), next);
+    EXPECT_EQ(processRandom().next(), next);
 }
 
 TEST_F(HangmanTest, BadPhaseTuningIsMendedWithOneWarningNamingTheRecord) {

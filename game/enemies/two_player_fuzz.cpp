@@ -41,6 +41,7 @@ class Device : public vosk::TwoPlayerLink::Game {
   public:
     vosk::Profile& profile() override { return profile_; }
     vosk::ArenaTable* arenaTables() override { return tables_.get(); }
+    vosk::GameRandom& random() override { return vosk::processRandom(); }
     void sendMultiplayerData(const uint8_t*, int length, bool) override {
         check(length > 0 && length <= TwoPlayerState::kMaxMessage);
     }

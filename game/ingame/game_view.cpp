@@ -325,7 +325,8 @@ void GameView::buildHudElements() {
         LogMessage(LOG_WARNING) << kWidget << ": the HUD root has no child " << kStatusGroupKey;
     }
     if (hudRoot_) {
-        slashCounter_ = std::make_unique<SlashCounter>(&hud_, *hudRoot_, profile());
+        slashCounter_ = std::make_unique<SlashCounter>(&hud_, *hudRoot_, profile(),
+                                                       game_.worldContext().random());
         comboBanner_ = std::make_unique<ComboBanner>(&hud_, *hudRoot_, profile(), game_.tables(),
                                                      game_, displayType());
         hudCounters_ = std::make_unique<HudCounters>(&hud_, *hudRoot_, kCounterKeys[0],

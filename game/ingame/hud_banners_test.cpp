@@ -18,7 +18,8 @@ class SlashCounterTest : public test::HudTest {
   protected:
     SlashCounterTest() {
         addPlaceholder(parent, SlashCounter::kPlaceholderKey, 50, 20, 10, 10);
-        counter = std::make_unique<SlashCounter>(&level, parent, profile());
+        counter =
+            std::make_unique<SlashCounter>(&level, parent, profile(), app->worldContext().random());
     }
     const std::string& text() { return counter->text().text(); }
     float x() { return counter->text().node()->x; }

@@ -123,7 +123,8 @@ struct Hud {
             std::make_unique<HudCounters>(level, panel, 1, 2, app.profile(), app.displayType_);
         combo = std::make_unique<ComboBanner>(level, panel, app.profile(), app.tables(), app,
                                               app.displayType_);
-        slash = std::make_unique<SlashCounter>(level, panel, app.profile());
+        slash = std::make_unique<SlashCounter>(level, panel, app.profile(),
+                                               app.worldContext().random());
         checkpoint = std::make_unique<CheckpointBanner>(level, panel, app.profile(),
                                                         app.worldContext().sound());
         Node& xpPanel = addGroup(root);

@@ -164,7 +164,9 @@ TEST_F(HudMissingPartsTest, WidgetsWithoutTheirPlaceholdersWarnOnceAndBuildTheRe
          },
          {"ComboBanner: the layout has no placeholder 4"}},
         {"slash",
-         [&](Node& n) { return owned(new SlashCounter(&level, n, profile())); },
+         [&](Node& n) {
+             return owned(new SlashCounter(&level, n, profile(), app->worldContext().random()));
+         },
          {"SlashCounter: the layout has no placeholder 3"}},
         {"label",
          [&](Node& n) { return owned(new LayoutLabel(&level, n, 3)); },

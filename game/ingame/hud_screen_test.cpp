@@ -91,7 +91,8 @@ class HudScreen : public View {
             std::make_unique<HudCounters>(level, textPanel, 1, 2, app.profile(), app.displayType_);
         combo = std::make_unique<ComboBanner>(level, textPanel, app.profile(), app.tables(), app,
                                               app.displayType_);
-        slash = std::make_unique<SlashCounter>(level, textPanel, app.profile());
+        slash = std::make_unique<SlashCounter>(level, textPanel, app.profile(),
+                                               app.worldContext().random());
         checkpoint = std::make_unique<CheckpointBanner>(level, textPanel, app.profile(),
                                                         app.worldContext().sound());
         textPanel.addChild(placeholder(3, 0, 0, 80, 20));

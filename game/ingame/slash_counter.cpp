@@ -33,8 +33,9 @@ const char* modeBanner(GameMode mode) {
 
 }  // namespace
 
-SlashCounter::SlashCounter(const HudRecord* hud, Node& parent, const Profile& profile)
-    : hud_(hud), profile_(profile) {
+SlashCounter::SlashCounter(const HudRecord* hud, Node& parent, const Profile& profile,
+                           GameRandom& random)
+    : hud_(hud), profile_(profile), random_(random) {
     const Placeholder place = takePlaceholder(parent, kPlaceholderKey, kWidget);
     baseX_ = place.x;
     baseY_ = place.y;
@@ -84,7 +85,7 @@ void SlashCounter::update(float dt) {
     if (Node* node = text_.node()) {
         node->x = baseX_;
         if (time_ < kJitterSeconds)
-            node->x += static_cast<float>(gameRandom() % 201 - 100) * kJitterStep;
+            node->x += static_cast<float>(random_.next() % 201 - 100) * kJitterStep;
     }
     text_.setAlpha(hudAlpha((1 - static_cast<double>(hud_->comboTimer)) * 255));
     char line[32];

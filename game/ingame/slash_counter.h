@@ -4,6 +4,7 @@
 
 namespace vosk {
 
+class GameRandom;
 struct HudRecord;
 class Node;
 class Profile;
@@ -16,8 +17,8 @@ class SlashCounter {
   public:
     static constexpr int kPlaceholderKey = 3;
 
-    // The two-player texts follow profile's mode.
-    SlashCounter(const HudRecord* hud, Node& parent, const Profile& profile);
+    // The two-player texts follow profile's mode; the jitter draws from random.
+    SlashCounter(const HudRecord* hud, Node& parent, const Profile& profile, GameRandom& random);
     SlashCounter(const SlashCounter&) = delete;
     SlashCounter& operator=(const SlashCounter&) = delete;
 
@@ -32,6 +33,7 @@ class SlashCounter {
 
     const HudRecord* hud_;
     const Profile& profile_;
+    GameRandom& random_;
     float time_ = 0;
     int lastCount_ = 0;
     float baseX_ = 0;

@@ -86,7 +86,7 @@ inline std::unique_ptr<ArenaTable> builtStoryTable() {
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     CsvReader csv(in, "story_easy.csv");
     auto table = std::make_unique<ArenaTable>();
-    readArenaTable(ArenaVariant::Story, csv, *table);
+    readArenaTable(ArenaVariant::Story, csv, *table, processRandom());
     return table;
 }
 

@@ -443,6 +443,10 @@ int Map::bossTypeCode() {
     return actorManager_ ? actorManager_->bossTypeCode() : -1;
 }
 
+bool Map::standsOnSide(int typeCode, ArenaSide side) {
+    return actorManager_ && actorManager_->standsOnSide(typeCode, side);
+}
+
 // ---- Shake and banner ----
 
 void Map::shake(float seconds) {

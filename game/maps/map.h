@@ -216,9 +216,9 @@ class Map : public LevelPlace {
     bool anyLiveSummons() override;
     // The first boss's type code (-1 without one).
     int bossTypeCode() override;
-    // No: a hero walks in to its usual mark whatever stands in the arena. The level's camera
-    // asks the actor pool instead.
-    bool standsOnSide(int /*typeCode*/, ArenaSide /*side*/) override { return false; }
+    // As the actor pool answers: a hero walking in stops short of a gunslinger, and the level's
+    // camera shifts toward it.
+    bool standsOnSide(int typeCode, ArenaSide side) override;
 
     // ---- Shake and banner ----
     // strong shake for 0.5 s, small shake for seconds.

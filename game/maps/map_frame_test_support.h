@@ -64,13 +64,6 @@ class FramePlace : public TestPlace {
         note("hint " + spriteOverride());
     }
 
-    // Arenas side by side, as a place's buildArenas lays them out.
-    void setArenas(const std::vector<ArenaRecord>& list) {
-        arenas_ = std::make_unique<ArenaRecord[]>(list.size());
-        arenaCount_ = static_cast<int>(list.size());
-        for (size_t i = 0; i < list.size(); ++i)
-            arenas_[i] = list[i];
-    }
     using Map::setPlace;
 
     using Map::arenaFinished_;

@@ -13,6 +13,8 @@
 #include "game/config/game_configs.h"
 #include "game/config/map_configs.h"
 #include "game/enemies/actor_manager.h"
+#include "game/enemies/actor_test_support.h"
+#include "game/enemies/actor_types.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
 #include "game/hero/hero_state.h"
@@ -65,7 +67,7 @@ TEST_F(MapTest, ANewPlaceKeepsTheGivenSeedsSequence) {
             TestPlace place(1, 40);
         std::vector<long> d;
         for (int i = 0; i < 6; ++i)
-            d.push_back(gameRandom());
+            d.push_back(processRandom().next());
         return d;
     };
     EXPECT_EQ(drawsAfterSeed(true), drawsAfterSeed(false));
@@ -414,6 +416,46 @@ TEST_F(MapHeroTest, PowerButtonToEarthOnTheActors) {
     EXPECT_EQ(log, std::vector<std::string>{"effect 5.000000"});
     EXPECT_TRUE(place.isShakingSmall());
     EXPECT_TRUE(place.isShakingStrong());
+}
+
+// A hero walking into an arena (1000 to 2000) runs to its left edge + 100, or stops 240 short of
+// its right edge while a gunslinger in play stands on either side of its middle.
+TEST_F(MapHeroTest, WalkingInStopsShortOfAGunslingerInPlay) {
+    namespace types = actor_types;
+    const struct {
+        const char* name;
+        int type;  // -1: an empty arena
+        int state;
+        float x;
+        float target;
+    } cases[] = {
+        {"an empty arena", -1, Actor::kActive, 0, 1100},
+        {"a gunslinger left of the middle", types::kGunslinger, Actor::kActive, 1200, 1760},
+        {"a gunslinger right of the middle", types::kGunslinger, Actor::kActive, 1900, 1760},
+        {"a gunslinger jumped away off the left", types::kGunslinger, Actor::kActive, -1000, 1760},
+        {"a gunslinger on the middle itself", types::kGunslinger, Actor::kActive, 1500, 1100},
+        {"a gunslinger still entering", types::kGunslinger, Actor::kEntering, 1900, 1100},
+        {"a gunslinger finishing", types::kGunslinger, Actor::kFinishing, 1900, 1100},
+        {"a gunslinger cut apart", types::kGunslinger, Actor::kCutApart, 1900, 1100},
+        {"another kind", types::kBrute, Actor::kActive, 1900, 1100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPlace place(0, 40);
+        place.setArenas({{1000, 2000, 0, 0, 1}});
+        auto pool = std::make_unique<ActorManager>(&place);
+        if (c.type >= 0) {
+            auto actor = std::make_unique<FakeActor>(pool.get(), &place, c.type, c.state);
+            actor->setPosition({c.x, 40});
+            ASSERT_TRUE(pool->placeCutPart([&] { return std::move(actor); }));
+        }
+        place.actorManager_ = std::move(pool);
+        ASSERT_TRUE(place.heroManager()->spawnHero({900, 40}));
+        Hero* hero = place.heroManager()->firstPlayerHero();
+        ASSERT_EQ(hero->state(), kHeroWalkIn);
+        hero->update(1.0f / 30);
+        EXPECT_EQ(hero->motion().runTarget.x, c.target);
+    }
 }
 
 TEST_F(MapTest, ShakeTimers) {

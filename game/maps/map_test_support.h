@@ -37,6 +37,14 @@ class TestPlace : public Map {
             setLayer(sources[i].animated, static_cast<int>(i), sources[i].composition);
     }
 
+    // Arenas side by side, as a place's buildArenas lays them out.
+    void setArenas(const std::vector<ArenaRecord>& list) {
+        arenas_ = std::make_unique<ArenaRecord[]>(list.size());
+        arenaCount_ = static_cast<int>(list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+            arenas_[i] = list[i];
+    }
+
     using Map::actorManager_;
     using Map::allocateLayers;
     using Map::currentArena_;

@@ -11,6 +11,7 @@
 #include "engine/sound/manager.h"
 #include "game/app/arena_table_reader.h"
 #include "game/app/csv_reader.h"
+#include "game/app/game_random.h"
 #include "game/maps/map_data_test_support.h"
 #include "game/maps/summit_test_support.h"
 
@@ -103,7 +104,7 @@ TEST_F(MapDataTest, BuiltTablesClimbTheStairwayToTheGrovesBoss) {
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     CsvReader csv(in, "endless_tower.csv");
     auto tower = std::make_unique<ArenaTable>();
-    readArenaTable(ArenaVariant::Tower, csv, *tower);
+    readArenaTable(ArenaVariant::Tower, csv, *tower, processRandom());
     ASSERT_GE(tower->entryCount, 3);
     for (int i = 0; i < tower->entryCount; ++i) {
         EXPECT_EQ(tower->entries[i].group, 7) << i;

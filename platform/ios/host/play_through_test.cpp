@@ -2046,7 +2046,7 @@ int firstStoryLevelOf(int place) {
     auto story = std::make_unique<ArenaTable>();
     std::ifstream in(fs::path(VOSK_GAME_PROGRAM).parent_path() / "data" / "story_easy.csv");
     CsvReader csv(in, "story_easy.csv");
-    readArenaTable(ArenaVariant::Story, csv, *story);
+    readArenaTable(ArenaVariant::Story, csv, *story, processRandom());
     for (int i = 0; i < std::min(story->entryCount, ArenaTable::kEntries); ++i) {
         if (story->entries[i].group == place)
             return i;

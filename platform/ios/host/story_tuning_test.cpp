@@ -12,6 +12,7 @@
 #include "engine/core/config.h"
 #include "game/app/arena_table_reader.h"
 #include "game/app/csv_reader.h"
+#include "game/app/game_random.h"
 #include "game/app/game_records.h"
 #include "game/frontend/quest_menu_view.h"
 #include "game/maps/arena_records.h"
@@ -51,7 +52,7 @@ std::unique_ptr<ArenaTable> builtStory() {
     auto table = std::make_unique<ArenaTable>();
     std::ifstream in(fs::path(VOSK_GAME_PROGRAM).parent_path() / "data" / "story_easy.csv");
     CsvReader csv(in, "story_easy.csv");
-    readArenaTable(ArenaVariant::Story, csv, *table);
+    readArenaTable(ArenaVariant::Story, csv, *table, processRandom());
     return table;
 }
 
