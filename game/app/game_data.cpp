@@ -89,7 +89,7 @@ void readDojoFile(GameTables& tables) {
 
 }  // namespace
 
-void loadGameData(GameTables& tables, Profile& profile) {
+void loadGameData(GameTables& tables, Profile& profile, GameRandom& random) {
     for (const char* name : kConfigFiles) {
         std::ifstream in = openResource(name, "xml");
         if (in.is_open()) {
@@ -97,26 +97,30 @@ void loadGameData(GameTables& tables, Profile& profile) {
         }
     }
     // One file fills the three story slots: its faults are said on the first read.
-    readArenaFile(ArenaVariant::Story, "story_easy", tables.arenaTables[0]);
+    readArenaFile(ArenaVariant::Story, "story_easy", tables.arenaTables[0], random);
     {
         const QuietTables quiet;
-        readArenaFile(ArenaVariant::Story, "story_easy", tables.arenaTables[1]);
-        readArenaFile(ArenaVariant::Story, "story_easy", tables.arenaTables[2]);
+        readArenaFile(ArenaVariant::Story, "story_easy", tables.arenaTables[1], random);
+        readArenaFile(ArenaVariant::Story, "story_easy", tables.arenaTables[2], random);
     }
-    readArenaFile(ArenaVariant::Hardcore, "endless_hardcore", tables.arenaTables[3]);
-    readArenaFile(ArenaVariant::Tower, "endless_tower", tables.arenaTables[4]);
-    readArenaFile(ArenaVariant::Waves, "endless_waves", tables.arenaTables[5]);
-    readArenaFile(ArenaVariant::TwoPlayer, "multiplayer_co_op_survival", tables.arenaTables[6]);
-    readArenaFile(ArenaVariant::TwoPlayer, "multiplayer_competitive_120", tables.arenaTables[7]);
-    readArenaFile(ArenaVariant::TwoPlayer, "multiplayer_competitive_300", tables.arenaTables[8]);
-    readArenaFile(ArenaVariant::TwoPlayer, "multiplayer_competitive_600", tables.arenaTables[9]);
+    readArenaFile(ArenaVariant::Hardcore, "endless_hardcore", tables.arenaTables[3], random);
+    readArenaFile(ArenaVariant::Tower, "endless_tower", tables.arenaTables[4], random);
+    readArenaFile(ArenaVariant::Waves, "endless_waves", tables.arenaTables[5], random);
+    readArenaFile(ArenaVariant::TwoPlayer, "multiplayer_co_op_survival", tables.arenaTables[6],
+                  random);
+    readArenaFile(ArenaVariant::TwoPlayer, "multiplayer_competitive_120", tables.arenaTables[7],
+                  random);
+    readArenaFile(ArenaVariant::TwoPlayer, "multiplayer_competitive_300", tables.arenaTables[8],
+                  random);
+    readArenaFile(ArenaVariant::TwoPlayer, "multiplayer_competitive_600", tables.arenaTables[9],
+                  random);
     readChallengeFile("singleplayer_challenges", tables, profile);
     readComboFile(tables);
     readDojoFile(tables);
 }
 
 void GameApp::loadGameData() {
-    vosk::loadGameData(tables_, *profile_);
+    vosk::loadGameData(tables_, *profile_, worldContext_->random());
 }
 
 void GameApp::readStoryArenas(int slot, const std::string& name) {

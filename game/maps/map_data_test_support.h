@@ -44,7 +44,7 @@ class MapDataTest : public ForestTest {
             bundle.writeFile(path.stem().string(), ext.substr(1),
                              builtFile(path.filename().string()));
         }
-        loadGameData(tables(), profile());
+        loadGameData(tables(), profile(), context().random());
         profile().play.gameMode = GameMode::Quest;
     }
 
