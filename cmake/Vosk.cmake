@@ -130,8 +130,10 @@ function(_vosk_test_binary target sources deps cost group threads)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${VOSK_WARNINGS})
   target_link_libraries(${target} PRIVATE ${deps} vosk_test_support GTest::gmock)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${VOSK_UNITY_TESTS}
-                                             UNITY_BUILD_BATCH_SIZE ${VOSK_TEST_BATCH})
+  if(VOSK_UNITY_TESTS)
+    # After the folder's own lines, which may name files apart after this call.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _vosk_unity_batches [==[${target}]==])")
+  endif()
   # The tests run in many short processes: a position-independent test binary spends about a
   # fifth of a short test's time relocating itself at start, a fixed-address one none.
   # ThreadSanitizer wants position-independent programs.
@@ -146,6 +148,37 @@ function(_vosk_test_binary target sources deps cost group threads)
     vosk_thread_test_target(${target})
   endif()
   _vosk_test_groups(${target} "${labels}" "${cost}" ${group})
+endfunction()
+
+# The unity batches of a test binary, written by the build's configure step. CMake's own unity
+# files include each test file by its absolute path, which names the clone's folder and so
+# misses the compiler cache in any other clone; these include it by its path in the source tree,
+# found through the tree's include folder. A batched file stays a source of the target (the
+# layer check reads them), as a header.
+function(_vosk_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  set(batched)
+  foreach(source ${sources})
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_source_file_property(apart ${path} SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT apart AND path MATCHES "\\.cpp$")
+      set_source_files_properties(${path} PROPERTIES HEADER_FILE_ONLY ON)
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+      list(APPEND batched ${relative})
+    endif()
+  endforeach()
+  list(LENGTH batched total)
+  set(first 0)
+  while(first LESS total)
+    list(SUBLIST batched ${first} ${VOSK_TEST_BATCH} files)
+    list(TRANSFORM files REPLACE "(.+)" "#include \"\\1\"\n")
+    list(JOIN files "" content)
+    set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/unity_${first}.cxx)
+    # Written only when its text changes, so a new configure recompiles nothing.
+    file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+    target_sources(${target} PRIVATE ${batch})
+    math(EXPR first "${first} + ${VOSK_TEST_BATCH}")
+  endwhile()
 endfunction()
 
 # Registers a test binary's tests with ctest: the tests of a suite in groups of at most
