@@ -82,7 +82,7 @@ option(VOSK_UNITY_TESTS "Compile each folder's test files in batches (unity buil
 set(VOSK_TEST_BATCH 8 CACHE STRING "Test files compiled as one unit in a unity build")
 
 # vosk_tests(<target> DEPS <targets...> [EXCLUDE <files...>] [THREADS] [THREADED <files...>]
-#            [COST <n>] [GROUP <n>])
+#            [COST <n>] [GROUP <n>] [ABSOLUTE_PATHS])
 # One test binary of every *_test.cpp in the calling folder but the excluded ones (which a
 # folder builds into a binary of their own). Its main (tests/support) selects
 # the headless GL platform and OpenAL Soft's null device.
@@ -95,13 +95,16 @@ set(VOSK_TEST_BATCH 8 CACHE STRING "Test files compiled as one unit in a unity b
 # "threads"; THREADED puts the named files into a binary of their own, <target>_threads, with
 # that label, when the rest of the folder's tests run on one thread. Every labelled binary is
 # listed in <build>/thread_test_targets.txt, which scripts/test.sh builds and runs.
-# COST tells ctest to start the binary's tests early; GROUP runs at most that many tests of a
+# ABSOLUTE_PATHS keeps the binary's definitions of the tree's paths as they are (see
+# _vosk_relative_paths), for tests that hand them to programs run elsewhere.
+# COST tells ctest to start the binary's tests early (tests/support/test_costs.txt sets it for
+# single tests and suites); GROUP runs at most that many tests of a
 # suite in one process (VOSK_TEST_GROUP_SIZE by default), for a binary whose tests are long.
 function(vosk_tests target)
   if(NOT VOSK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "THREADS" "COST;GROUP" "DEPS;EXCLUDE;THREADED" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS;ABSOLUTE_PATHS" "COST;GROUP" "DEPS;EXCLUDE;THREADED" ${ARGN})
   if(NOT ARG_GROUP)
     set(ARG_GROUP ${VOSK_TEST_GROUP_SIZE})
   endif()
@@ -111,11 +114,11 @@ function(vosk_tests target)
   endforeach()
   if(sources)
     _vosk_test_binary(${target} "${sources}" "${ARG_DEPS}" "${ARG_COST}" ${ARG_GROUP}
-                      ${ARG_THREADS})
+                      ${ARG_THREADS} ${ARG_ABSOLUTE_PATHS})
   endif()
   if(ARG_THREADED)
     _vosk_test_binary(${target}_threads "${ARG_THREADED}" "${ARG_DEPS}" "${ARG_COST}" ${ARG_GROUP}
-                      TRUE)
+                      TRUE ${ARG_ABSOLUTE_PATHS})
   endif()
 endfunction()
 
@@ -126,12 +129,17 @@ function(vosk_tests_apart)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-function(_vosk_test_binary target sources deps cost group threads)
+function(_vosk_test_binary target sources deps cost group threads absolute_paths)
   add_executable(${target} ${sources})
   target_compile_options(${target} PRIVATE ${VOSK_WARNINGS})
   target_link_libraries(${target} PRIVATE ${deps} vosk_test_support GTest::gmock)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${VOSK_UNITY_TESTS}
-                                             UNITY_BUILD_BATCH_SIZE ${VOSK_TEST_BATCH})
+  # After the folder's own lines, which may name files apart or add definitions after this call.
+  if(VOSK_UNITY_TESTS)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _vosk_unity_batches [==[${target}]==])")
+  endif()
+  if(NOT absolute_paths)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _vosk_relative_paths [==[${target}]==])")
+  endif()
   # The tests run in many short processes: a position-independent test binary spends about a
   # fifth of a short test's time relocating itself at start, a fixed-address one none.
   # ThreadSanitizer wants position-independent programs.
@@ -148,10 +156,69 @@ function(_vosk_test_binary target sources deps cost group threads)
   _vosk_test_groups(${target} "${labels}" "${cost}" ${group})
 endfunction()
 
+# The unity batches of a test binary, written by the build's configure step. CMake's own unity
+# files include each test file by its absolute path, which names the clone's folder and so
+# misses the compiler cache in any other clone; these include it by its path in the source tree,
+# found through the tree's include folder. A batched file stays a source of the target (the
+# layer check reads them), as a header.
+function(_vosk_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  set(batched)
+  foreach(source ${sources})
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_source_file_property(apart ${path} SKIP_UNITY_BUILD_INCLUSION)
+    if(NOT apart AND path MATCHES "\\.cpp$")
+      set_source_files_properties(${path} PROPERTIES HEADER_FILE_ONLY ON)
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+      list(APPEND batched ${relative})
+    endif()
+  endforeach()
+  list(LENGTH batched total)
+  set(first 0)
+  while(first LESS total)
+    list(SUBLIST batched ${first} ${VOSK_TEST_BATCH} files)
+    list(TRANSFORM files REPLACE "(.+)" "#include \"\\1\"\n")
+    list(JOIN files "" content)
+    set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/unity_${first}.cxx)
+    # Written only when its text changes, so a new configure recompiles nothing.
+    file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
+    target_sources(${target} PRIVATE ${batch})
+    math(EXPR first "${first} + ${VOSK_TEST_BATCH}")
+  endwhile()
+endfunction()
+
+# A test binary's definitions that name a file or folder of the tree ("<dir>/data", a source
+# folder) are rewritten relative to the binary's folder, where its tests run (ctest starts them
+# there, and the tests' main moves there): a path that names the clone's folder would differ
+# in every clone, and so would every unit that uses it, missing the compiler cache.
+function(_vosk_relative_paths target)
+  get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+  get_target_property(folder ${target} BINARY_DIR)
+  if(NOT definitions)
+    return()
+  endif()
+  set(rewritten)
+  foreach(definition ${definitions})
+    if(definition MATCHES "^([A-Za-z_0-9]+)=\"(/[^\"$]*)\"$")
+      set(name ${CMAKE_MATCH_1})
+      set(path ${CMAKE_MATCH_2})
+      string(FIND "${path}/" "${PROJECT_SOURCE_DIR}/" in_source)
+      string(FIND "${path}/" "${PROJECT_BINARY_DIR}/" in_build)
+      if(in_source EQUAL 0 OR in_build EQUAL 0)
+        file(RELATIVE_PATH path ${folder} ${path})
+        set(definition "${name}=\"${path}\"")
+      endif()
+    endif()
+    list(APPEND rewritten "${definition}")
+  endforeach()
+  set_property(TARGET ${target} PROPERTY COMPILE_DEFINITIONS "${rewritten}")
+endfunction()
+
 # Registers a test binary's tests with ctest: the tests of a suite in groups of at most
 # <size>, one process each (cmake/VoskTestGroups.cmake says why), each test that
-# tests/support/own_process.txt or tsan_skips.txt names on its own. ctest lists the binary's tests
-# again when the binary, the lists, the script or the group size changed since. With VOSK_TEST_GROUPS=OFF every
+# tests/support/own_process.txt or tsan_skips.txt names on its own, each that test_costs.txt
+# names with its cost. ctest lists the binary's tests again when the binary, the lists, the
+# script or the group size changed since. With VOSK_TEST_GROUPS=OFF every
 # test is a ctest test of its own.
 function(_vosk_test_groups target labels cost size)
   if(NOT VOSK_TEST_GROUPS)
@@ -161,9 +228,10 @@ function(_vosk_test_groups target labels cost size)
   set(script ${PROJECT_SOURCE_DIR}/cmake/VoskTestGroups.cmake)
   set(alone ${PROJECT_SOURCE_DIR}/tests/support/own_process.txt
             ${PROJECT_SOURCE_DIR}/tests/support/tsan_skips.txt)
+  set(costs ${PROJECT_SOURCE_DIR}/tests/support/test_costs.txt)
   set(inputs)
   # This file too: it holds the group size.
-  foreach(input "$<TARGET_FILE:${target}>" ${script} ${alone} ${base}_include.cmake)
+  foreach(input "$<TARGET_FILE:${target}>" ${script} ${alone} ${costs} ${base}_include.cmake)
     string(APPEND inputs " [==[${input}]==]")
   endforeach()
   string(CONCAT content
@@ -176,7 +244,8 @@ function(_vosk_test_groups target labels cost size)
     "if(stale AND EXISTS [==[$<TARGET_FILE:${target}>]==])\n"
     "  execute_process(COMMAND [==[${CMAKE_COMMAND}]==] -D [==[TEST_BINARY=$<TARGET_FILE:${target}>]==]\n"
     "    -D [==[TEST_FILE=${base}_tests.cmake]==] -D [==[WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}]==]\n"
-    "    -D GROUP_SIZE=${size} -D [==[ALONE_FILES=${alone}]==] -D [==[LABELS=${labels}]==]\n"
+    "    -D GROUP_SIZE=${size} -D [==[ALONE_FILES=${alone}]==] -D [==[COST_FILE=${costs}]==]\n"
+    "    -D [==[LABELS=${labels}]==]\n"
     "    -D [==[COST=${cost}]==] -P [==[${script}]==] RESULT_VARIABLE listed)\n"
     "  if(NOT listed EQUAL 0)\n"
     "    file(REMOVE [==[${base}_tests.cmake]==])\n"

@@ -9,8 +9,11 @@
 # comments) is registered on its own, under its full name: it needs a fresh process, or a later
 # run leaves it out by name (the ThreadSanitizer run's skips).
 #
-# Variables: TEST_BINARY, TEST_FILE (written), WORKING_DIR, GROUP_SIZE, ALONE_FILES, LABELS,
-# COST (may be empty).
+# A test or group that a line of COST_FILE matches gets that line's COST, so that a fresh build
+# folder starts it early; the others get the binary's COST, if any.
+#
+# Variables: TEST_BINARY, TEST_FILE (written), WORKING_DIR, GROUP_SIZE, ALONE_FILES, COST_FILE,
+# LABELS, COST (may be empty).
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -35,6 +38,26 @@ foreach(file ${ALONE_FILES})
   endforeach()
 endforeach()
 
+set(costs)
+file(STRINGS "${COST_FILE}" lines)
+foreach(line ${lines})
+  if(line MATCHES "^([0-9]+) (.+)$")
+    list(APPEND costs "${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
+  endif()
+endforeach()
+
+function(_cost_of name out)
+  set(pairs ${costs})
+  while(pairs)
+    list(POP_FRONT pairs cost pattern)
+    if(name MATCHES "${pattern}")
+      set(${out} ${cost} PARENT_SCOPE)
+      return()
+    endif()
+  endwhile()
+  set(${out} "${COST}" PARENT_SCOPE)
+endfunction()
+
 function(_matches_alone name out)
   foreach(pattern ${patterns})
     if(name MATCHES "${pattern}")
@@ -56,14 +79,16 @@ endif()
 set(script "")
 string(REPLACE ";" "\\;" labels_escaped "${LABELS}")
 set(property_text "LABELS [==[${labels_escaped}]==] WORKING_DIRECTORY [==[${WORKING_DIR}]==]")
-if(COST)
-  string(APPEND property_text " COST ${COST}")
-endif()
 
 function(_add name filter skip_text)
+  _cost_of("${name}" cost)
+  set(cost_text "")
+  if(cost)
+    set(cost_text " COST ${cost}")
+  endif()
   string(APPEND script "add_test([==[${name}]==] [==[${TEST_BINARY}]==] "
                        "[==[--gtest_filter=${filter}]==])\n"
-                       "set_tests_properties([==[${name}]==] PROPERTIES ${property_text}${skip_text})\n")
+                       "set_tests_properties([==[${name}]==] PROPERTIES ${property_text}${cost_text}${skip_text})\n")
   set(script "${script}" PARENT_SCOPE)
 endfunction()
 

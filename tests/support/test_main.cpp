@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "tests/support/after_each_test.h"
 
@@ -46,6 +48,11 @@ class AfterEachTest : public ::testing::EmptyTestEventListener {
 // device unless the caller chose otherwise. Set here rather than in the ctest properties so that
 // a binary run by hand behaves the same.
 int main(int argc, char** argv) {
+    // The build names the tree's files relative to the test program's folder (so that a compiled
+    // test holds no clone's path): the tests run there, as ctest starts them.
+    std::error_code moved;
+    std::filesystem::current_path(
+        std::filesystem::read_symlink("/proc/self/exe", moved).parent_path(), moved);
     setenv("EGL_PLATFORM", "surfaceless", 0);
 #ifdef VOSK_TEST_TSAN
     setenv("TSAN_OPTIONS", kTsanOptions, 0);
