@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 
+#include "engine/sound/audio_device.h"
 #include "engine/sound/mpg123_handle.h"
 #include "engine/sound/openal_player.h"
 #include "engine/sound/pcm.h"
@@ -67,6 +68,7 @@ CompressedSound::~CompressedSound() {
 
 std::unique_ptr<CompressedAudioPlayer> CompressedAudioPlayer::create(
     std::shared_ptr<const CompressedSound> sound) {
+    ensureAudioDevice();
     ALuint source = 0;
     alGetError();
     alGenSources(1, &source);

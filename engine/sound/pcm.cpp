@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/sound/audio_device.h"
 #include "engine/sound/mpg123_handle.h"
 
 namespace vosk::snd {
@@ -502,6 +503,7 @@ bool decodeWave(const uint8_t* data, size_t size, Pcm& out) {
 }
 
 unsigned uploadPcm(const Pcm& pcm) {
+    ensureAudioDevice();
     ALuint name = 0;
     alGetError();
     alGenBuffers(1, &name);
