@@ -844,8 +844,11 @@ void AppDelegate::runOnce() {
     }
     pollAccelerometer(std::chrono::duration<double>(now.time_since_epoch()).count());
     runMainThreadWork();
-    if (framesDone() || gStopSignal)
+    if (framesDone() || gStopSignal) {
+        // Frames the App thread showed since this pass's draw may have made a report due.
+        reportMemoryWhenDue();
         terminated_ = true;
+    }
     // The game ended itself: its start-up found nothing it could show, and said why.
     if (!terminated_ && app_ && app_->quitting()) {
         terminated_ = true;
