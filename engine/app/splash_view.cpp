@@ -34,7 +34,8 @@ SplashView::SplashView(res::Id picture, Rgba background, const Function<void()>&
       d2_(d2),
       step3_(step3),
       d3_(d3),
-      final_(finish) {
+      final_(finish),
+      background_(background) {
     const float w = rect().size.x;
     const float h = rect().size.y;
 
@@ -43,6 +44,7 @@ SplashView::SplashView(res::Id picture, Rgba background, const Function<void()>&
     backdrop->y = h * 0.5f;
     backdrop->scaleX = w;
     backdrop->scaleY = h;
+    backdrop_ = backdrop.get();
     addNode(std::move(backdrop));
 
     auto sprite = std::make_unique<SpriteDrawable>(Image(picture), Rgba(255, 255, 255, 255),
@@ -57,6 +59,16 @@ SplashView::SplashView(res::Id picture, Rgba background, const Function<void()>&
 }
 
 SplashView::~SplashView() = default;
+
+void SplashView::draw(Rect<float> clip, Transform& t) {
+    // The backdrop hides the views below. With none below, a black one would only paint the
+    // screen's cleared black again, and its GL state would cost the first frame a compile.
+    const App* app = App::instance();
+    const bool onlyRepaints =
+        background_ == Rgba(0, 0, 0, 255) && app && app->viewStack_.drawsFirstOnBlack(*this);
+    backdrop_->setVisible(!onlyRepaints);
+    View::draw(clip, t);
+}
 
 uint8_t SplashView::alpha() const {
     return picture_->color.a;

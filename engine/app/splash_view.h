@@ -7,6 +7,7 @@
 
 namespace vosk {
 
+class Node;
 class SpriteDrawable;
 
 // The start-up screen: a background colour over the whole canvas and one picture in its middle
@@ -24,6 +25,7 @@ class SplashView : public View {
     ~SplashView() override;
 
     void update(float dt, bool focused) override;
+    void draw(Rect<float> clip, Transform& t) override;
 
     float elapsed() const { return elapsed_; }
     // The picture's current alpha.
@@ -42,6 +44,8 @@ class SplashView : public View {
     Function<void()> final_;
     float elapsed_ = 0;
     SpriteDrawable* picture_ = nullptr;
+    Rgba background_;
+    Node* backdrop_ = nullptr;
     // Updates left, after the end, before the pop is posted.
     int countdown_ = 3;
 };

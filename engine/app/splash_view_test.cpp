@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/widget_test_fixture.h"
+#include "engine/core/display_type.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pack_test_support.h"
 
@@ -192,6 +193,39 @@ TEST_F(SplashTest, DrawnPictureFadesOverTheBackground) {
         EXPECT_EQ(pixel(62, 62), background) << elapsed;
         EXPECT_EQ(pixel(27, 32), background) << elapsed;  // beside the 8 x 8 picture
     }
+}
+
+// A black backdrop is left out only where it would paint the cleared black again: the splash
+// drawn first on a normal display. Over another view it still hides that view.
+TEST_F(SplashTest, BlackBackdropIsLeftOutOnlyOverTheClearedScreen) {
+    struct Case {
+        const char* name;
+        bool viewBelow;
+        Rgba background;
+        unsigned elements;  // the picture, the backdrop when drawn, the view below
+    } cases[] = {
+        {"alone, black", false, Rgba(0, 0, 0, 255), 1},
+        {"over a red view, black", true, Rgba(0, 0, 0, 255), 3},
+        {"alone, blue", false, Rgba(0, 0, 64, 255), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (!app.viewStack_.empty())
+            app.viewStack_.pop();
+        if (c.viewBelow) {
+            auto below = std::make_unique<View>(Rect<float>(0, 0, 64, 64), nullptr, true, true);
+            below->addNode(test::colourNode(Rgba(255, 0, 0, 255), 32, 32, 64, 64));
+            push(std::move(below));
+        }
+        SplashView* splash = push(make(0.5f, 2.0f, 0.5f, c.background));
+        frame(0.25f);
+        EXPECT_EQ(app.engine_.stats().elementsAdded, c.elements);
+        EXPECT_EQ(pixel(1, 1), c.background);
+        EXPECT_EQ(app.viewStack_.drawsFirstOnBlack(*splash), !c.viewBelow);
+    }
+    // High-resolution displays draw the views over the offscreen pass's picture, not a clear.
+    app.displayType_ = kHighResolutionDisplay;
+    EXPECT_FALSE(app.viewStack_.drawsFirstOnBlack(*app.viewStack_.top()));
 }
 
 }  // namespace

@@ -133,13 +133,21 @@ void ViewStack::drawViews(const Rect<float>& full) {
         overlay_->drawIfVisible(full, identity);
 }
 
+bool ViewStack::drawsInOnePass() const {
+    return app_->displayType_ != kHighResolutionDisplay && app_->displayType_ != kTabletDisplay;
+}
+
+bool ViewStack::drawsFirstOnBlack(const View& view) const {
+    return drawsInOnePass() && !views_.empty() && &views_.back() == &view;
+}
+
 void ViewStack::draw() {
     GLCanvas& canvas = *app_->canvas_;
     vre::Engine& engine = app_->engine_;
     const Rect<float> full(0, 0, canvas.width(), canvas.height());
     const Transform identity;
 
-    if (app_->displayType_ != kHighResolutionDisplay && app_->displayType_ != kTabletDisplay) {
+    if (drawsInOnePass()) {
         canvas.applyOrientation();
         engine.setViewport(full);
         gl::clearColor(0, 0, 0, 1);

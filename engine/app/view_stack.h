@@ -46,6 +46,9 @@ class ViewStack {
 
     // Top first.
     View::List& views() { return views_; }
+    // True when view is drawn first, straight over the screen cleared to opaque black (the
+    // one-pass draw of a normal display): nothing of another view lies under it.
+    bool drawsFirstOnBlack(const View& view) const;
     const std::vector<View*>& touchMapping() const { return touchMapping_; }
     EventQueue* eventQueue() const { return eventQueue_; }
 
@@ -53,6 +56,9 @@ class ViewStack {
     void deliverTouch(int type, int id, float x, float y);
     void deliverAcceleration(float x, float y, float z, float interval);
     void drawViews(const Rect<float>& full);
+    // Normal displays draw straight to the screen; high-resolution and tablet ones offscreen
+    // first.
+    bool drawsInOnePass() const;
 
     EventQueue* eventQueue_;
     App* app_;

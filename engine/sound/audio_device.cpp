@@ -2,6 +2,7 @@
 
 #include <AL/alc.h>
 
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 
@@ -9,6 +10,33 @@
 #include "engine/sound/openal_player.h"
 
 namespace vosk::snd {
+
+namespace {
+
+std::mutex pendingMutex;
+std::function<void()> pendingOpen;
+// Read without the lock on every sound made: set while an open waits.
+std::atomic<bool> openPending{false};
+
+}  // namespace
+
+void openAudioDeviceLater(std::function<void()> open) {
+    std::lock_guard<std::mutex> lock(pendingMutex);
+    pendingOpen = std::move(open);
+    openPending.store(static_cast<bool>(pendingOpen), std::memory_order_release);
+}
+
+void ensureAudioDevice() {
+    if (!openPending.load(std::memory_order_acquire))
+        return;
+    // Held while the device opens, so a second caller waits for the context.
+    std::lock_guard<std::mutex> lock(pendingMutex);
+    const std::function<void()> open = std::move(pendingOpen);
+    pendingOpen = nullptr;
+    if (open)
+        open();
+    openPending.store(false, std::memory_order_release);
+}
 
 AudioDevice::AudioDevice(const std::string& name) {
     ALCdevice* device = alcOpenDevice(name.empty() ? nullptr : name.c_str());

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vosk::snd {
 
-// The OpenAL device and context the players need: opened and made current at launch, closed
-// at the end. Without any device the game runs silently.
+// The OpenAL device and context the players need: opened and made current at launch (or on
+// first need, see openAudioDeviceLater), closed at the end. Without any device the game runs
+// silently.
 class AudioDevice {
   public:
     // Opens the named device, or the default one for an empty name.
@@ -26,5 +28,15 @@ class AudioDevice {
     void* device_ = nullptr;
     void* context_ = nullptr;
 };
+
+// Opening the device sets up the library's mixer, which a program's first frame does not need.
+// The caller hands over how to open it; it runs once, on the first thread that makes a sound,
+// a buffer or asks for the context (see ensureAudioDevice), or when the caller runs it itself.
+// An empty function drops a pending open (at the end, when nothing may open it any more).
+void openAudioDeviceLater(std::function<void()> open);
+
+// Runs the pending open, if there is one, and returns once the device is open or has failed
+// to open; other threads asking meanwhile wait for it. Cheap when nothing is pending.
+void ensureAudioDevice();
 
 }  // namespace vosk::snd

@@ -2,6 +2,8 @@
 
 #include <AL/al.h>
 
+#include "engine/sound/audio_device.h"
+#include "engine/sound/codec_library.h"
 #include "engine/sound/mpg123_handle.h"
 #include "engine/sound/openal_player.h"
 #include "engine/sound/pcm.h"
@@ -16,17 +18,18 @@ bool decodeMp3(const uint8_t* data, size_t size, Pcm& out) {
     out.samples.clear();
     out.channels = 0;
     out.rate = 0;
-    if (mpg123_open_feed(mh) == MPG123_OK && size > 0 && mpg123_feed(mh, data, size) == MPG123_OK) {
+    if (mpg123().mpg123_open_feed(mh) == MPG123_OK && size > 0 &&
+        mpg123().mpg123_feed(mh, data, size) == MPG123_OK) {
         // Samples land in int16_t storage, so they are read back with their own type.
         int16_t chunk[8192];
         for (;;) {
             size_t done = 0;
-            const int rc =
-                mpg123_read(mh, reinterpret_cast<unsigned char*>(chunk), sizeof chunk, &done);
+            const int rc = mpg123().mpg123_read(mh, reinterpret_cast<unsigned char*>(chunk),
+                                                sizeof chunk, &done);
             if (rc == MPG123_NEW_FORMAT) {
                 long rate = 0;
                 int channels = 0, encoding = 0;
-                mpg123_getformat(mh, &rate, &channels, &encoding);
+                mpg123().mpg123_getformat(mh, &rate, &channels, &encoding);
                 if (out.channels != 0 && (channels != out.channels || rate != out.rate)) {
                     break;  // a stream that changes format midway: keep what came before
                 }
@@ -42,7 +45,7 @@ bool decodeMp3(const uint8_t* data, size_t size, Pcm& out) {
             }
         }
     }
-    mpg123_delete(mh);
+    mpg123().mpg123_delete(mh);
     out.samples.resize(out.frames() * static_cast<size_t>(out.channels));
     return out.channels > 0 && out.rate > 0 && !out.samples.empty();
 }
@@ -67,6 +70,7 @@ CompressedSound::~CompressedSound() {
 
 std::unique_ptr<CompressedAudioPlayer> CompressedAudioPlayer::create(
     std::shared_ptr<const CompressedSound> sound) {
+    ensureAudioDevice();
     ALuint source = 0;
     alGetError();
     alGenSources(1, &source);

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/sound/audio_device.h"
+
 namespace vosk::snd {
 
 namespace {
@@ -41,6 +43,7 @@ void keep(unsigned name, KeptName::Kind kind) {
 }  // namespace
 
 bool hasCurrentContext() {
+    ensureAudioDevice();
     return alcGetCurrentContext() != nullptr;
 }
 
@@ -113,6 +116,7 @@ float pcmDuration(int bytes, int bits, int channels, int frequency) {
 OpenALPlayer::OpenALPlayer(Manager* manager, std::shared_ptr<Buffer> buffer, unsigned alBuffer,
                            bool loop)
     : Player(manager, std::move(buffer)), alBuffer_(alBuffer) {
+    ensureAudioDevice();
     if (!takeSource()) {
         return;
     }

@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <mutex>
 
+#include "engine/sound/audio_device.h"
+#include "engine/sound/codec_library.h"
 #include "engine/sound/mpg123_handle.h"
 
 namespace vosk::snd {
@@ -215,29 +216,23 @@ int64_t countDamagedMpegFrames(const uint8_t* data, size_t size) {
     return damaged;
 }
 
-void initMpg123() {
-    static std::once_flag once;
-    std::call_once(once, [] { mpg123_init(); });
-}
-
 }  // namespace
 
 mpg123_handle* newQuietMpg123() {
-    initMpg123();
-    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+    mpg123_handle* mh = mpg123().loaded() ? mpg123().mpg123_new(nullptr, nullptr) : nullptr;
     if (!mh) {
         return nullptr;
     }
     // The library writes its complaints about damaged frames to the console: the game says so
     // in its own log instead, once.
-    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    mpg123().mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     // 16-bit samples at whatever rate and channel count the stream has.
-    mpg123_format_none(mh);
+    mpg123().mpg123_format_none(mh);
     const long* rates = nullptr;
     size_t rateCount = 0;
-    mpg123_rates(&rates, &rateCount);
+    mpg123().mpg123_rates(&rates, &rateCount);
     for (size_t i = 0; i < rateCount; ++i) {
-        mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        mpg123().mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     }
     return mh;
 }
@@ -257,11 +252,11 @@ int64_t SampleStream::damagedFrames() const {
 struct SampleStream::File {
     ~File() {
         if (sf) {
-            sf_close(sf);
+            sndfile().sf_close(sf);
         }
         if (mh) {
-            mpg123_close(mh);
-            mpg123_delete(mh);
+            mpg123().mpg123_close(mh);
+            mpg123().mpg123_delete(mh);
         }
     }
 
@@ -295,11 +290,11 @@ size_t SampleStream::File::readMpeg(int16_t* out, size_t frames, int channels) {
         off_t number = 0;
         unsigned char* audio = nullptr;
         size_t bytes = 0;
-        const int rc = mpg123_decode_frame(mh, &number, &audio, &bytes);
+        const int rc = mpg123().mpg123_decode_frame(mh, &number, &audio, &bytes);
         if (rc == MPG123_NEW_FORMAT) {
             long rate = 0;
             int ch = 0, encoding = 0;
-            mpg123_getformat(mh, &rate, &ch, &encoding);
+            mpg123().mpg123_getformat(mh, &rate, &ch, &encoding);
             if (rate != mpegRate || ch != channels) {
                 mpegEnded = true;  // a stream that changes format midway ends there
             }
@@ -371,21 +366,23 @@ std::unique_ptr<SampleStream> SampleStream::open(const uint8_t* data, size_t siz
         f.mh = newQuietMpg123();
         int encoding = 0;
         if (!f.mh ||
-            mpg123_replace_reader_handle(f.mh, &mpegRead, &mpegSeek, nullptr) != MPG123_OK ||
-            mpg123_open_handle(f.mh, &f.memory) != MPG123_OK ||
-            mpg123_getformat(f.mh, &rate, &channels, &encoding) != MPG123_OK) {
+            mpg123().mpg123_replace_reader_handle(f.mh, &mpegRead, &mpegSeek, nullptr) !=
+                MPG123_OK ||
+            mpg123().mpg123_open_handle(f.mh, &f.memory) != MPG123_OK ||
+            mpg123().mpg123_getformat(f.mh, &rate, &channels, &encoding) != MPG123_OK) {
             return nullptr;
         }
         // The length counted from the frames themselves, not from what a header claims.
-        mpg123_scan(f.mh);
-        const off_t length = mpg123_length(f.mh);
+        mpg123().mpg123_scan(f.mh);
+        const off_t length = mpg123().mpg123_length(f.mh);
         frames = length > 0 ? static_cast<int64_t>(length) : 0;
         f.mpegRate = rate;
         stream->mpegBytes_ = data;
         stream->mpegSize_ = size;
         mpg123_id3v1* v1 = nullptr;
         mpg123_id3v2* v2 = nullptr;
-        if (mpg123_meta_check(f.mh) & MPG123_ID3 && mpg123_id3(f.mh, &v1, &v2) == MPG123_OK) {
+        if (mpg123().mpg123_meta_check(f.mh) & MPG123_ID3 &&
+            mpg123().mpg123_id3(f.mh, &v1, &v2) == MPG123_OK) {
             stream->title_ = v2 ? text(v2->title) : "";
             stream->artist_ = v2 ? text(v2->artist) : "";
             if (v1 && stream->title_.empty()) {
@@ -397,15 +394,16 @@ std::unique_ptr<SampleStream> SampleStream::open(const uint8_t* data, size_t siz
         }
     } else {
         SF_INFO info{};
-        f.sf = sf_open_virtual(&f.io, SFM_READ, &info, &f.memory);
+        f.sf = sndfile().loaded() ? sndfile().sf_open_virtual(&f.io, SFM_READ, &info, &f.memory)
+                                  : nullptr;
         if (!f.sf) {
             return nullptr;
         }
         rate = info.samplerate;
         channels = info.channels;
         frames = info.frames;
-        const char* title = sf_get_string(f.sf, SF_STR_TITLE);
-        const char* artist = sf_get_string(f.sf, SF_STR_ARTIST);
+        const char* title = sndfile().sf_get_string(f.sf, SF_STR_TITLE);
+        const char* artist = sndfile().sf_get_string(f.sf, SF_STR_ARTIST);
         stream->title_ = title ? title : "";
         stream->artist_ = artist ? artist : "";
     }
@@ -433,7 +431,7 @@ size_t SampleStream::read(int16_t* out, size_t frames) {
     if (want > 0) {
         got = file_->mh ? static_cast<sf_count_t>(
                               file_->readMpeg(out, static_cast<size_t>(want), channels_))
-                        : sf_readf_short(file_->sf, out, want);
+                        : sndfile().sf_readf_short(file_->sf, out, want);
     }
     if (got <= 0) {
         return 0;
@@ -464,13 +462,13 @@ size_t SampleStream::readLooped(int16_t* out, size_t frames, bool loop) {
 bool SampleStream::seek(int64_t frame) {
     frame = std::max<int64_t>(0, std::min(frame, declared_));
     if (file_->mh) {
-        if (mpg123_seek(file_->mh, static_cast<off_t>(frame), SEEK_SET) < 0) {
+        if (mpg123().mpg123_seek(file_->mh, static_cast<off_t>(frame), SEEK_SET) < 0) {
             return false;
         }
         file_->pending.clear();
         file_->pendingAt = 0;
         file_->mpegEnded = false;
-    } else if (sf_seek(file_->sf, frame, SEEK_SET) < 0) {
+    } else if (sndfile().sf_seek(file_->sf, frame, SEEK_SET) < 0) {
         return false;
     }
     position_ = frame;
@@ -502,6 +500,7 @@ bool decodeWave(const uint8_t* data, size_t size, Pcm& out) {
 }
 
 unsigned uploadPcm(const Pcm& pcm) {
+    ensureAudioDevice();
     ALuint name = 0;
     alGetError();
     alGenBuffers(1, &name);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <shared_mutex>
 
+#include "engine/sound/audio_device.h"
 #include "engine/sound/openal_player.h"
 #include "engine/sound/pcm.h"
 #include "engine/sound/stream_buffer.h"
@@ -30,6 +31,7 @@ StreamPlayer::StreamPlayer(Manager* manager, std::shared_ptr<Buffer> buffer, boo
     channels_ = stream_->channels();
     rate_ = stream_->rate();
     length_ = stream_->declaredFrames();
+    ensureAudioDevice();
     alGetError();
     alGenBuffers(kRing, ring_);
     if (alGetError() != AL_NO_ERROR) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/log_message.h"
 #include "engine/render/gl_canvas.h"
+#include "engine/sound/audio_device.h"
 #include "platform/ios/power_of_two.h"
 #include "platform/ios/saved_gl_state.h"
 
@@ -97,6 +98,7 @@ void MovieScreen::queueSound(bool last) {
     if (pendingSound_.empty() || (!last && pendingSound_.size() < kSoundPiece * channels))
         return;
     const size_t samples = pendingSound_.size() / channels;
+    snd::ensureAudioDevice();
     if (!alcGetCurrentContext()) {
         // Without the engine's device (none, or an audio interruption) the movie is silent.
         if (!noSoundSaid_)

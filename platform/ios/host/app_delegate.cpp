@@ -201,6 +201,12 @@ bool AppDelegate::drawOffscreenInstead(const std::string& why) {
 
 void AppDelegate::initOpenAL() {
     step("initOpenAL");
+    // The library's mixer takes a good part of the start's time and the first frame plays no
+    // sound: the device opens once a frame is shown, or sooner when something needs it.
+    snd::openAudioDeviceLater([this] { openAudioDevice(); });
+}
+
+void AppDelegate::openAudioDevice() {
     // Without an output device the game runs silently.
     quietAudioDeviceProbe();
     audio_ = std::make_unique<snd::AudioDevice>();
@@ -838,8 +844,11 @@ void AppDelegate::runOnce() {
     }
     pollAccelerometer(std::chrono::duration<double>(now.time_since_epoch()).count());
     runMainThreadWork();
-    if (framesDone() || gStopSignal)
+    if (framesDone() || gStopSignal) {
+        // Frames the App thread showed since this pass's draw may have made a report due.
+        reportMemoryWhenDue();
         terminated_ = true;
+    }
     // The game ended itself: its start-up found nothing it could show, and said why.
     if (!terminated_ && app_ && app_->quitting()) {
         terminated_ = true;
@@ -847,6 +856,8 @@ void AppDelegate::runOnce() {
     }
     if (terminated_)
         return;
+    if (canvas_ && canvas_->presentCount() > 0)
+        snd::ensureAudioDevice();
     const auto wake = refreshing ? nextRefresh_ : std::chrono::steady_clock::now() + kRefresh;
     // Queued work wakes the loop early: a frame waiting for the main thread (a report, an
     // alert) is served on this pass's heels, not a display refresh later.
@@ -856,6 +867,8 @@ void AppDelegate::runOnce() {
 void AppDelegate::runFrame() {
     drawRefresh(app_ && app_->fps_ > 0 ? 1.0 / app_->fps_ : 1.0 / 60.0);
     runMainThreadWork();
+    if (canvas_ && canvas_->presentCount() > 0)
+        snd::ensureAudioDevice();
 }
 
 void AppDelegate::drawRefresh(double seconds) {
@@ -1363,6 +1376,8 @@ bool AppDelegate::isAppBeforBecomeActive() {
 void AppDelegate::beginInterruption() {
     ++interruptionsBegun_;
     beginInterruption_ = true;
+    // A device opened after this would be current during the interruption.
+    snd::ensureAudioDevice();
     if (audio_)
         audio_->detach();
     LogMessage(LOG_DEBUG) << "beginSoundInterruption";
@@ -1424,6 +1439,8 @@ void AppDelegate::dealloc() {
     if (deallocated_)
         return;
     deallocated_ = true;
+    // A device not opened yet stays closed: nothing plays any more.
+    snd::openAudioDeviceLater(nullptr);
     view_.reset();
     // The App thread's last frames may wait for the main thread (a save's reports): they are
     // served until the thread has ended.

@@ -221,7 +221,11 @@ class AppDelegate : public BridgeTarget {
     int displayType() const { return displayType_; }
     int orientation() const { return orientation_; }
     bool displayLinkSupported() const { return displayLinkSupported_; }
-    bool hasAudio() const { return audio_ && audio_->isOpen(); }
+    // Opens the audio device first if it still waits for the first frame.
+    bool hasAudio() const {
+        snd::ensureAudioDevice();
+        return audio_ && audio_->isOpen();
+    }
     // The start-up steps in the order they ran.
     const std::vector<std::string>& startupSteps() const { return steps_; }
     // The last frame, once dealloc has kept it.
@@ -239,6 +243,7 @@ class AppDelegate : public BridgeTarget {
     void initThreadPriority();
     bool initViewStack();
     void initOpenAL();
+    void openAudioDevice();
     bool initApp();
     void initTimer();
     // The game centre's stand-in and the matchmaker over the App.

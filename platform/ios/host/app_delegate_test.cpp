@@ -1,6 +1,7 @@
 #include "platform/ios/host/app_delegate.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -180,6 +181,22 @@ class AppDelegateTest : public ::testing::Test {
 
     Record record_;
 };
+
+// The audio device waits for the first frame shown (its mixer's set-up is no part of the first
+// frame), with frames from the App thread and from the display refresh.
+TEST_F(AppDelegateTest, OpensTheAudioDeviceOnceAFrameIsShown) {
+    for (bool es2 : {true, false}) {
+        SCOPED_TRACE(es2 ? "display refresh" : "App thread");
+        AppDelegate d(options("normal", es2));
+        ASSERT_TRUE(d.didFinishLaunching());
+        EXPECT_EQ(alcGetCurrentContext(), nullptr);
+        ASSERT_TRUE(runUntil(d, [&] {
+            return d.canvas()->presentCount() > 0 && alcGetCurrentContext() != nullptr;
+        }));
+        EXPECT_TRUE(d.hasAudio());
+    }
+    EXPECT_EQ(alcGetCurrentContext(), nullptr);
+}
 
 TEST_F(AppDelegateTest, StartsInOrderAndHandsFramesToTheMainThread) {
     struct Case {

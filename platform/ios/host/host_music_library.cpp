@@ -10,6 +10,7 @@
 
 #include "engine/core/log_message.h"
 #include "engine/core/shared_buffer.h"
+#include "engine/sound/audio_device.h"
 #include "engine/sound/pcm.h"
 #include "engine/sound/stream_buffer.h"
 
@@ -80,6 +81,7 @@ bool checkTrack(MusicTrack& track, int64_t& damaged) {
 }
 
 bool haveContext() {
+    snd::ensureAudioDevice();
     return alcGetCurrentContext() != nullptr;
 }
 
