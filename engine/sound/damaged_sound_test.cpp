@@ -17,6 +17,7 @@
 #include "engine/sound/stream_player.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sound_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace vosk::snd {
 namespace {
@@ -267,10 +268,9 @@ TEST(SampleStream, TheDecoderFuzzersDamagedSeedsAreWhatTheyAreNamedFor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        std::ifstream in(std::string(VOSK_SOUND_SEEDS) + "/" + c.file, std::ios::binary);
-        ASSERT_TRUE(in);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
+        const std::string path = std::string(VOSK_SOUND_SEEDS) + "/" + c.file;
+        ASSERT_TRUE(std::ifstream(path).good());
+        const std::vector<uint8_t> bytes = vosk::test::readFileBytes(path);
         std::string refusal;
         ::testing::internal::CaptureStderr();
         const auto stream = SampleStream::open(bytes.data(), bytes.size(), &refusal);

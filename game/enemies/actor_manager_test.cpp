@@ -14,6 +14,7 @@
 #include "game/config/pack_numbers.h"
 #include "game/enemies/actor_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 #include "tools/democontent/actor_content.h"
 #include "tools/democontent/demo_content.h"
 
@@ -649,10 +650,8 @@ struct BarePool {
 };
 
 TEST(ActorManagerDataTest, TheBuiltDataHoldsTheShadowPicture) {
-    std::ifstream in(INKBLADE_DATA_DIR "/78.mp", std::ios::binary);
-    ASSERT_TRUE(in) << INKBLADE_DATA_DIR "/78.mp";
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = test::readFileBytes(INKBLADE_DATA_DIR "/78.mp");
+    ASSERT_FALSE(bytes.empty()) << INKBLADE_DATA_DIR "/78.mp";
     LogCapture log;
     BarePool bare(bytes);
     EXPECT_GT(bare.pool->shadowImageWidth(), 0);

@@ -15,6 +15,7 @@
 #include "game/enemies/crew_cut_record.h"
 #include "game/enemies/crew_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace vosk::test {
 namespace {
@@ -530,10 +531,8 @@ TEST_F(CrewEnemyTest, ALayerWithoutAPictureCutsWithAnEmptyPicture) {
 }
 
 TEST(CrewDataTest, TheBuiltDataHoldsTheTwelveEnemySounds) {
-    std::ifstream in(INKBLADE_DATA_DIR "/120.mp", std::ios::binary);
-    ASSERT_TRUE(in) << INKBLADE_DATA_DIR "/120.mp";
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes = test::readFileBytes(INKBLADE_DATA_DIR "/120.mp");
+    ASSERT_FALSE(bytes.empty()) << INKBLADE_DATA_DIR "/120.mp";
     TestWorld world;
     res::Manager::instance().installFolder(
         std::make_unique<res::Folder>(120, bytes.data(), bytes.size()));

@@ -15,6 +15,7 @@
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
 #include "game/app/world_context.h"
+#include "tests/support/temp_dir.h"
 
 namespace vosk::test {
 namespace {
@@ -26,10 +27,8 @@ class EnemyKindTest : public ::testing::Test {
   protected:
     EnemyKindTest() {
         for (const uint16_t folder : {kLook0, kLook2}) {
-            std::ifstream in(INKBLADE_DATA_DIR "/" + std::to_string(folder) + ".mp",
-                             std::ios::binary);
-            std::vector<uint8_t>& bytes = packs_.emplace_back(std::istreambuf_iterator<char>(in),
-                                                              std::istreambuf_iterator<char>());
+            std::vector<uint8_t>& bytes = packs_.emplace_back(
+                test::readFileBytes(INKBLADE_DATA_DIR "/" + std::to_string(folder) + ".mp"));
             EXPECT_FALSE(bytes.empty()) << folder;
             res::Manager::instance().installFolder(
                 std::make_unique<res::Folder>(folder, bytes.data(), bytes.size()));

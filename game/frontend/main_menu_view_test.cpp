@@ -15,6 +15,7 @@
 #include "game/frontend/front_end_test_fixture.h"
 #include "game/frontend/quest_menu_view.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace vosk::test {
 namespace {
@@ -61,9 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, MainMenuMultiplayerTest,
 // start-up ends rather than showing a black window.
 TEST_F(FrontEndTest, AMainMenuWhoseLayoutPackIsDamagedIsNotMadeAndSaysWhichPack) {
     const std::string path = bundle.pathOf("3", "mp");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes = test::readFileBytes(path);
     ASSERT_GT(bytes.size(), 12u);
     bytes[1] ^= 0x40;
     bundle.writeFile("3", "mp", bytes);

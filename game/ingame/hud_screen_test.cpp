@@ -22,6 +22,7 @@
 #include "game/ingame/slash_counter.h"
 #include "game/ingame/star_rating.h"
 #include "game/ingame/xp_counter.h"
+#include "tests/support/temp_dir.h"
 #include "tools/democontent/hud_content.h"
 
 namespace vosk {
@@ -271,8 +272,7 @@ TEST_F(HudScreenTest, TheBuiltDataMarksAFullGaugeWithAGoldRingAndALitDisc) {
 
 TEST(HudDataTest, EveryHudResourceIsBuiltInBothSizes) {
     const auto read = [](const std::string& name) {
-        std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name + ".mp", std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+        return test::readFileBytes(std::string(INKBLADE_DATA_DIR) + "/" + name + ".mp");
     };
     struct Case {
         res::Id id;

@@ -8,6 +8,7 @@
 #include "game/ingame/game_view_test_support.h"
 #include "game/ingame/in_game_screens.h"
 #include "game/ingame/power_gesture_view.h"
+#include "tests/support/temp_dir.h"
 #include "tools/democontent/game_screen_content.h"
 
 namespace vosk {
@@ -19,8 +20,7 @@ namespace content = tools::democontent;
 class PowerGestureHeroTest : public test::HeroTestOn<test::GameAppTest> {
   protected:
     PowerGestureHeroTest() {
-        std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/3.mp", std::ios::binary);
-        bundle.writeFile("3", "mp", std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+        bundle.writeFile("3", "mp", test::readFileBytes(std::string(INKBLADE_DATA_DIR) + "/3.mp"));
         for (bool& active : profile().upgrades.powerActive)
             active = true;
         profile().story.tutorialStep = -1;

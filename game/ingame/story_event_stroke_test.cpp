@@ -10,6 +10,7 @@
 #include "game/app/game_app_test_fixture.h"
 #include "game/hero/hero_test_support.h"
 #include "game/ingame/story_event_view.h"
+#include "tests/support/temp_dir.h"
 
 namespace vosk {
 namespace {
@@ -34,8 +35,8 @@ struct MouseStroke {
 class StoryEventStrokeTest : public test::HeroTestOn<test::GameAppTest> {
   protected:
     StoryEventStrokeTest() {
-        std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/86.mp", std::ios::binary);
-        bundle.writeFile("86", "mp", std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+        bundle.writeFile("86", "mp",
+                         test::readFileBytes(std::string(INKBLADE_DATA_DIR) + "/86.mp"));
         profile().play.difficulty = 0;
         map.ground = 70;  // the bamboo forest's
     }

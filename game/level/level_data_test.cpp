@@ -15,6 +15,7 @@
 #include "game/level/level_test_support.h"
 #include "game/maps/arena_records.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace vosk {
 namespace {
@@ -30,10 +31,8 @@ class LevelDataTest : public test::WithAudioDevice<test::LevelTest> {
             const std::string extension = path.extension().string();
             if (extension != ".csv" && extension != ".xml" && path.filename() != "121.mp")
                 continue;
-            std::ifstream in(path, std::ios::binary);
-            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                             std::istreambuf_iterator<char>());
-            bundle.writeFile(path.stem().string(), extension.substr(1), bytes);
+            bundle.writeFile(path.stem().string(), extension.substr(1),
+                             test::readFileBytes(path.string()));
         }
         // The records the configuration files fill, unless the application holds them.
         if (ConfigRegistry::instance().find("config_hero") == nullptr)

@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
+#include "tests/support/temp_dir.h"
 
 #if !defined(INKBLADE_DATA_DIR) && defined(VOSK_BUILT_DATA_DIR)
 #define INKBLADE_DATA_DIR VOSK_BUILT_DATA_DIR
@@ -25,9 +25,9 @@ namespace vosk::test {
 
 // The bytes of a file of the folder; empty, and a failed expectation, where it is missing.
 inline std::vector<uint8_t> builtFile(const std::string& name) {
-    std::ifstream in(std::string(INKBLADE_DATA_DIR) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::string path = std::string(INKBLADE_DATA_DIR) + "/" + name;
+    EXPECT_TRUE(std::ifstream(path).good()) << name;
+    return readFileBytes(path);
 }
 
 // Pack number N, "N.mp".

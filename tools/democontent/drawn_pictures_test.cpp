@@ -11,6 +11,7 @@
 #include "engine/scene/folder.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/pack_entry.h"
+#include "tests/support/temp_dir.h"
 
 namespace vosk::tools::democontent {
 namespace {
@@ -19,8 +20,7 @@ namespace {
 class BuiltPack {
   public:
     BuiltPack(const std::string& name, uint16_t folder) : folder_(folder) {
-        std::ifstream in(std::string(VOSK_BUILT_DATA_DIR) + "/" + name + ".mp", std::ios::binary);
-        bytes_.assign(std::istreambuf_iterator<char>(in), {});
+        bytes_ = test::readFileBytes(std::string(VOSK_BUILT_DATA_DIR) + "/" + name + ".mp");
         manager_.installFolder(std::make_unique<res::Folder>(folder, bytes_.data(), bytes_.size()));
     }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/temp_dir.h"
+
 namespace vosk::tools::democontent {
 namespace {
 
@@ -23,10 +25,8 @@ uint16_t u16At(const std::vector<uint8_t>& b, size_t at) {
 TEST(OptionsContentTest, TheMusicFolderHoldsTwoLoopablePcmTracks) {
     for (const char* name : kMusicTracks) {
         SCOPED_TRACE(name);
-        std::ifstream in(std::string(VOSK_BUILT_DATA_DIR) + "/" + kMusicFolder + "/" + name,
-                         std::ios::binary);
-        ASSERT_TRUE(in);
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        const std::vector<uint8_t> bytes =
+            test::readFileBytes(std::string(VOSK_BUILT_DATA_DIR) + "/" + kMusicFolder + "/" + name);
         ASSERT_GT(bytes.size(), 44u);
         EXPECT_EQ(std::memcmp(bytes.data(), "RIFF", 4), 0);
         EXPECT_EQ(std::memcmp(bytes.data() + 8, "WAVE", 4), 0);

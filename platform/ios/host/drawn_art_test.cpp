@@ -18,6 +18,7 @@
 #include "engine/scene/node_content.h"
 #include "platform/ios/host/screen_image.h"
 #include "tests/support/gl_context.h"
+#include "tests/support/temp_dir.h"
 
 namespace vosk {
 namespace {
@@ -44,9 +45,8 @@ class DrawnArtTest : public ::testing::Test {
     DrawnArtTest() {
         vre::FrameAllocator::instance().reset();
         for (int folder : {3, 81, 84}) {
-            std::ifstream in(dataFolder() / (std::to_string(folder) + ".mp"), std::ios::binary);
-            std::vector<uint8_t>& bytes = packs_.emplace_back(std::istreambuf_iterator<char>(in),
-                                                              std::istreambuf_iterator<char>());
+            std::vector<uint8_t>& bytes = packs_.emplace_back(
+                test::readFileBytes((dataFolder() / (std::to_string(folder) + ".mp")).string()));
             EXPECT_FALSE(bytes.empty()) << folder;
             manager_.installFolder(std::make_unique<res::Folder>(static_cast<uint16_t>(folder),
                                                                  bytes.data(), bytes.size()));

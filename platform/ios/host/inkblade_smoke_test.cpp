@@ -349,9 +349,7 @@ std::string copyOfData(const test::TempDir& dir) {
 // was are read through a folder over its bytes).
 void damagePack(const std::string& file, uint16_t pack,
                 const std::function<void(std::vector<uint8_t>&, const res::Folder&)>& damage) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    in.close();
+    std::vector<uint8_t> bytes = test::readFileBytes(file);
     const std::vector<uint8_t> built = bytes;
     damage(bytes, res::Folder(pack, built.data(), built.size()));
     std::ofstream(file, std::ios::binary | std::ios::trunc)
