@@ -16,6 +16,7 @@
 #include "platform/ios/host/app_delegate.h"
 #include "platform/ios/iphone_file_system.h"
 #include "platform/ios/iphone_gl_canvas.h"
+#include "platform/ios/iphone_timer.h"
 #include "platform/ios/main_thread_queue.h"
 #include "platform/ios/save_writer.h"
 
@@ -71,11 +72,51 @@ class TemporaryHome {
     std::vector<std::optional<std::string>> oldEnvironment_;
 };
 
+// The App thread's timer with its first frames unpaced: the splash and the loading (about 200
+// frames, 6.4 s at an older device's 30 a second) are drawn one after another, each advancing
+// the game by the same step as a paced one. Later frames, and every wait, keep the pace.
+class UnpacedStartTimer : public IPhoneTimer {
+  public:
+    explicit UnpacedStartTimer(float limit) : IPhoneTimer(limit) {}
+    void tick() override {
+        if (unpaced_ == 0) {
+            IPhoneTimer::tick();
+            return;
+        }
+        --unpaced_;
+        const float limit = limit_;
+        limit_ = 0;
+        IPhoneTimer::tick();
+        limit_ = lastLimit_ = limit;
+    }
+
+  private:
+    int unpaced_ = 1200;
+};
+
+// While it lives, the Apps started make an UnpacedStartTimer.
+class UnpacedStart {
+  public:
+    UnpacedStart() : saved_(PlatformFactory::createTimer) {
+        PlatformFactory::createTimer = [](float limit) -> Timer* {
+            return new UnpacedStartTimer(limit);
+        };
+    }
+    ~UnpacedStart() { PlatformFactory::createTimer = saved_; }
+    UnpacedStart(const UnpacedStart&) = delete;
+    UnpacedStart& operator=(const UnpacedStart&) = delete;
+
+  private:
+    Timer* (*saved_)(float);
+};
+
 // Launches the delegate with the options and runs the main loop until the App thread hands the
 // frames over with the main menu: awaited by the frames it shows (at most loadingFrames), an App
-// thread stuck in the loading by two minutes. Fails fatally without a main menu.
+// thread stuck in the loading by two minutes. Fails fatally without a main menu. The frames up
+// to the hand-over are not paced (UnpacedStartTimer).
 inline void startToMainMenu(std::unique_ptr<AppDelegate>& delegate, const HostOptions& options,
                             int loadingFrames = 1200) {
+    UnpacedStart unpaced;
     delegate = std::make_unique<AppDelegate>(options);
     ASSERT_TRUE(delegate->didFinishLaunching());
     const IPhoneGLCanvas& canvas = *delegate->canvas();
