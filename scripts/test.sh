@@ -107,7 +107,7 @@ fi
 # Fuzzing (clang, its own build folder): every target that cmake/Vosk.cmake's
 # vosk_fuzz_target registered. VOSK_FUZZ_TOTAL_SECONDS (300 by default) of fuzzing are shared
 # by the targets' weights, a target getting at most VOSK_FUZZ_SECONDS (30) per unit of weight;
-# they run side by side on half the cores, the heaviest first. New inputs go to a scratch
+# they run side by side, one a core, the heaviest first. New inputs go to a scratch
 # folder; the seed folders in the repository are only read. Findings are kept in
 # <fuzz build>/fuzz-findings.
 fuzz_ok=1
@@ -157,9 +157,9 @@ if [ "$tests_ok" = 1 ] && command -v clang++ >/dev/null 2>&1 && [ "${VOSK_SKIP_F
     step "fuzzing"
     [ "${#targets[@]}" = 0 ] || printf '\nFuzzing %d target(s), %d s per unit of weight, inputs up to 64 KB:\n' \
       "${#targets[@]}" "$per"
-    # Each target runs on one core: half the cores run targets side by side, the longest first
-    # so that none ends the step alone, and the results are told in the list's order.
-    jobs=$(($(nproc) / 2))
+    # Each target runs on one core, as many side by side as there are cores, the longest first
+    # so that none ends the step alone; the results are told in the list's order.
+    jobs=$(nproc)
     [ "$jobs" -ge 1 ] || jobs=1
     running=0
     by_length=()
