@@ -56,12 +56,13 @@ int main(int argc, char** argv) {
     setenv("EGL_PLATFORM", "surfaceless", 0);
 #ifdef VOSK_TEST_TSAN
     setenv("TSAN_OPTIONS", kTsanOptions, 0);
-#else
-    // Mesa's software rasteriser draws on the calling thread: no worker threads come and go
-    // while LeakSanitizer stops the world at exit, and the pixels are the same. The thread
-    // sanitizer run keeps the rasteriser's threads, whose hand-overs it is there to watch.
-    setenv("LP_NUM_THREADS", "0", 0);
 #endif
+    // Mesa's software rasteriser draws on the calling thread: no worker threads come and go
+    // while LeakSanitizer stops the world at exit, and the pixels are the same. Under
+    // ThreadSanitizer its workers showed nothing (the driver is not instrumented, and its races
+    // are suppressed) but cost a quarter of the run's time, mostly in the kernel: every mapping
+    // the sanitizer makes flushes the address space on each core one of them runs on.
+    setenv("LP_NUM_THREADS", "0", 0);
     // The rasteriser's compiled shaders are kept in the build folder, shared by every test
     // process: compiling them anew cost a GL test most of a second. The cache's writer thread
     // is joined when the display closes and by the driver's exit handler, which runs before
