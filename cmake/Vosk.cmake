@@ -32,13 +32,22 @@ if(VOSK_LLD AND VOSK_LLD_PROGRAM)
   add_link_options(-fuse-ld=lld)
 endif()
 
+option(VOSK_UNITY_LIBRARIES "Compile each library's files in batches (unity build)" ON)
+set(VOSK_LIBRARY_BATCH 8 CACHE STRING "Library files compiled as one unit in a unity build")
+
 # vosk_library(<target> [DIRS <folders...>] [FILES <files...>] [EXCLUDE <files...>]
-#              [DEPS <targets...>])
+#              [APART <files...>] [DEPS <targets...>])
 # A static library of every .cpp in the calling folder (or in the named folders, relative to
 # it) except tests (*_test.cpp), benchmarks (*_bench.cpp), fuzz targets (*_fuzz.cpp) and the
 # excluded files; or of the named FILES only.
+# The files are compiled VOSK_LIBRARY_BATCH at a time as one unit: most of a file's compile
+# goes to the headers it shares with its neighbours, which a batch reads and instantiates once
+# (a cold build of the libraries takes 40 % less CPU). A file that defines a name an
+# earlier file of the library defines too (a constant or helper in an anonymous namespace, a
+# registration flag), or that gives a type of its own anonymous namespace to a class of a
+# header, is named in APART and compiled alone.
 function(vosk_library target)
-  cmake_parse_arguments(ARG "" "" "DIRS;FILES;EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;FILES;EXCLUDE;APART;DEPS" ${ARGN})
   if(NOT ARG_DIRS)
     set(ARG_DIRS .)
   endif()
@@ -62,6 +71,13 @@ function(vosk_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${VOSK_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  if(ARG_APART)
+    set_source_files_properties(${ARG_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+  if(VOSK_UNITY_LIBRARIES)
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER CALL _vosk_unity_batches [==[${target}]==] ${VOSK_LIBRARY_BATCH})")
+  endif()
 endfunction()
 
 # vosk_hook_library(<target> [DIRS, FILES, EXCLUDE and DEPS as vosk_library])
@@ -79,10 +95,12 @@ option(VOSK_TEST_GROUPS "Run a test binary's tests a suite at a time, one proces
 set(VOSK_TEST_GROUP_SIZE 16 CACHE STRING "Most tests run in one process")
 
 option(VOSK_UNITY_TESTS "Compile each folder's test files in batches (unity build)" ON)
+set(VOSK_TEST_OPTIMIZATION "" CACHE STRING
+  "Optimisation option for the test files, after the build type's (empty: the build type's)")
 set(VOSK_TEST_BATCH 8 CACHE STRING "Test files compiled as one unit in a unity build")
 
 # vosk_tests(<target> DEPS <targets...> [EXCLUDE <files...>] [THREADS] [THREADED <files...>]
-#            [COST <n>] [GROUP <n>] [ABSOLUTE_PATHS])
+#            [COST <n>] [GROUP <n>])
 # One test binary of every *_test.cpp in the calling folder but the excluded ones (which a
 # folder builds into a binary of their own). Its main (tests/support) selects
 # the headless GL platform and OpenAL Soft's null device.
@@ -95,8 +113,6 @@ set(VOSK_TEST_BATCH 8 CACHE STRING "Test files compiled as one unit in a unity b
 # "threads"; THREADED puts the named files into a binary of their own, <target>_threads, with
 # that label, when the rest of the folder's tests run on one thread. Every labelled binary is
 # listed in <build>/thread_test_targets.txt, which scripts/test.sh builds and runs.
-# ABSOLUTE_PATHS keeps the binary's definitions of the tree's paths as they are (see
-# _vosk_relative_paths), for tests that hand them to programs run elsewhere.
 # COST tells ctest to start the binary's tests early (tests/support/test_costs.txt sets it for
 # single tests and suites); GROUP runs at most that many tests of a
 # suite in one process (VOSK_TEST_GROUP_SIZE by default), for a binary whose tests are long.
@@ -104,7 +120,7 @@ function(vosk_tests target)
   if(NOT VOSK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "THREADS;ABSOLUTE_PATHS" "COST;GROUP" "DEPS;EXCLUDE;THREADED" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "COST;GROUP" "DEPS;EXCLUDE;THREADED" ${ARGN})
   if(NOT ARG_GROUP)
     set(ARG_GROUP ${VOSK_TEST_GROUP_SIZE})
   endif()
@@ -114,11 +130,11 @@ function(vosk_tests target)
   endforeach()
   if(sources)
     _vosk_test_binary(${target} "${sources}" "${ARG_DEPS}" "${ARG_COST}" ${ARG_GROUP}
-                      ${ARG_THREADS} ${ARG_ABSOLUTE_PATHS})
+                      ${ARG_THREADS})
   endif()
   if(ARG_THREADED)
     _vosk_test_binary(${target}_threads "${ARG_THREADED}" "${ARG_DEPS}" "${ARG_COST}" ${ARG_GROUP}
-                      TRUE ${ARG_ABSOLUTE_PATHS})
+                      TRUE)
   endif()
 endfunction()
 
@@ -129,17 +145,16 @@ function(vosk_tests_apart)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-function(_vosk_test_binary target sources deps cost group threads absolute_paths)
+function(_vosk_test_binary target sources deps cost group threads)
   add_executable(${target} ${sources})
-  target_compile_options(${target} PRIVATE ${VOSK_WARNINGS})
+  target_compile_options(${target} PRIVATE ${VOSK_WARNINGS} ${VOSK_TEST_OPTIMIZATION})
   target_link_libraries(${target} PRIVATE ${deps} vosk_test_support GTest::gmock)
   # After the folder's own lines, which may name files apart or add definitions after this call.
   if(VOSK_UNITY_TESTS)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _vosk_unity_batches [==[${target}]==])")
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER CALL _vosk_unity_batches [==[${target}]==] ${VOSK_TEST_BATCH})")
   endif()
-  if(NOT absolute_paths)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL _vosk_relative_paths [==[${target}]==])")
-  endif()
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _vosk_relative_paths [==[${target}]==])")
   # The tests run in many short processes: a position-independent test binary spends about a
   # fifth of a short test's time relocating itself at start, a fixed-address one none.
   # ThreadSanitizer wants position-independent programs.
@@ -156,34 +171,45 @@ function(_vosk_test_binary target sources deps cost group threads absolute_paths
   _vosk_test_groups(${target} "${labels}" "${cost}" ${group})
 endfunction()
 
-# The unity batches of a test binary, written by the build's configure step. CMake's own unity
-# files include each test file by its absolute path, which names the clone's folder and so
-# misses the compiler cache in any other clone; these include it by its path in the source tree,
-# found through the tree's include folder. A batched file stays a source of the target (the
-# layer check reads them), as a header.
-function(_vosk_unity_batches target)
+# The unity batches of a library or test binary, `size` files each, written by the build's
+# configure step. CMake's own unity files include each file by its absolute path, which names
+# the clone's folder and so misses the compiler cache in any other clone; these include it by
+# its path in the source tree, found through the tree's include folder. A batched file stays a
+# source of the target (the layer check reads them), as a header. Called when the folder's
+# lines are done, after any per-file definitions.
+function(_vosk_unity_batches target size)
   get_target_property(sources ${target} SOURCES)
   set(batched)
+  set(paths)
   foreach(source ${sources})
     get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     get_source_file_property(apart ${path} SKIP_UNITY_BUILD_INCLUSION)
-    if(NOT apart AND path MATCHES "\\.cpp$")
-      set_source_files_properties(${path} PROPERTIES HEADER_FILE_ONLY ON)
+    # A file with definitions or options of its own is compiled with them, alone.
+    get_source_file_property(definitions ${path} COMPILE_DEFINITIONS)
+    get_source_file_property(options ${path} COMPILE_OPTIONS)
+    if(NOT apart AND NOT definitions AND NOT options AND path MATCHES "\\.cpp$")
+      list(APPEND paths ${path})
       file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
       list(APPEND batched ${relative})
     endif()
   endforeach()
   list(LENGTH batched total)
+  # One file gains nothing from a batch (and may be another target's source too: a batched
+  # file is a header to every target of its folder).
+  if(total LESS 2)
+    return()
+  endif()
+  set_source_files_properties(${paths} PROPERTIES HEADER_FILE_ONLY ON)
   set(first 0)
   while(first LESS total)
-    list(SUBLIST batched ${first} ${VOSK_TEST_BATCH} files)
+    list(SUBLIST batched ${first} ${size} files)
     list(TRANSFORM files REPLACE "(.+)" "#include \"\\1\"\n")
     list(JOIN files "" content)
     set(batch ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/unity_${first}.cxx)
     # Written only when its text changes, so a new configure recompiles nothing.
     file(CONFIGURE OUTPUT ${batch} CONTENT "${content}")
     target_sources(${target} PRIVATE ${batch})
-    math(EXPR first "${first} + ${VOSK_TEST_BATCH}")
+    math(EXPR first "${first} + ${size}")
   endwhile()
 endfunction()
 

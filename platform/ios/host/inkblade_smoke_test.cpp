@@ -54,8 +54,9 @@ void expectTitleCard(const ScreenImage& image, int w, int h) {
     }
 }
 
+// Absolute: a script the tests run moves to the tree's top.
 std::string sourceFile(const char* name) {
-    return std::string(VOSK_HOST_SOURCE_DIR) + "/" + name;
+    return std::filesystem::absolute(std::string(VOSK_HOST_SOURCE_DIR) + "/" + name).string();
 }
 
 // The leak checker's settings for the program, as environment assignments. No run touches a
@@ -253,11 +254,12 @@ TEST(InkbladeSmokeTest, RunGameScriptWithoutADisplayShowsMoreThanBlack) {
     test::TempDir dir;
     std::string output;
     const std::string script = std::string(VOSK_HOST_SOURCE_DIR) + "/../../../scripts/run-game.sh";
-    ASSERT_EQ(runShell("env -u DISPLAY VOSK_BUILD_DIR=" + quoted(dir.path()) +
-                           " VOSK_GAME_PROGRAM=" + quoted(VOSK_GAME_PROGRAM) + " " + lsanOptions() +
-                           " bash " + quoted(script),
-                       output),
-              0)
+    ASSERT_EQ(
+        runShell("env -u DISPLAY VOSK_BUILD_DIR=" + quoted(dir.path()) + " VOSK_GAME_PROGRAM=" +
+                     quoted(std::filesystem::absolute(VOSK_GAME_PROGRAM).string()) + " " +
+                     lsanOptions() + " bash " + quoted(script),
+                 output),
+        0)
         << output;
     const std::string png = dir.path() + "/last-frame.png";
     EXPECT_NE(output.find("Last frame written to " + png), std::string::npos) << output;
@@ -326,8 +328,9 @@ TEST(InkbladeSmokeTest, MissingDataFolderIsNamedAndMovedBuildsFindTheirData) {
                             " --headless --frames 60 --png " + dir.path() + "/frame.png";
     EXPECT_EQ(runShell(run, output), 1);
     EXPECT_NE(output.find("'" + dir.path() + "/data'"), std::string::npos) << output;
+    // Absolute: the link is read from the temporary folder.
     const std::string data =
-        std::filesystem::path(VOSK_GAME_PROGRAM).parent_path().string() + "/data";
+        std::filesystem::absolute(VOSK_GAME_PROGRAM).parent_path().string() + "/data";
     ASSERT_EQ(std::system(("ln -s " + quoted(data) + " " + quoted(dir.path() + "/data")).c_str()),
               0);
     EXPECT_EQ(runShell(run, output), 0) << output;
