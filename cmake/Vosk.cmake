@@ -95,8 +95,6 @@ option(VOSK_TEST_GROUPS "Run a test binary's tests a suite at a time, one proces
 set(VOSK_TEST_GROUP_SIZE 16 CACHE STRING "Most tests run in one process")
 
 option(VOSK_UNITY_TESTS "Compile each folder's test files in batches (unity build)" ON)
-set(VOSK_TEST_OPTIMIZATION "" CACHE STRING
-  "Optimisation option for the test files, after the build type's (empty: the build type's)")
 set(VOSK_TEST_BATCH 8 CACHE STRING "Test files compiled as one unit in a unity build")
 
 # vosk_tests(<target> DEPS <targets...> [EXCLUDE <files...>] [THREADS] [THREADED <files...>]
@@ -147,7 +145,7 @@ endfunction()
 
 function(_vosk_test_binary target sources deps cost group threads)
   add_executable(${target} ${sources})
-  target_compile_options(${target} PRIVATE ${VOSK_WARNINGS} ${VOSK_TEST_OPTIMIZATION})
+  target_compile_options(${target} PRIVATE ${VOSK_WARNINGS})
   target_link_libraries(${target} PRIVATE ${deps} vosk_test_support GTest::gmock)
   # After the folder's own lines, which may name files apart or add definitions after this call.
   if(VOSK_UNITY_TESTS)
