@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
     // Mesa's software rasteriser draws on the calling thread: no worker threads come and go
     // while LeakSanitizer stops the world at exit, and the pixels are the same. Under
     // ThreadSanitizer its workers showed nothing (the driver is not instrumented, and its races
-    // are suppressed) but cost a quarter of the run's time, mostly in the kernel: every mapping
-    // the sanitizer makes flushes the address space on each core one of them runs on.
+    // are suppressed) but gave a host test a third more CPU, much of it in the kernel: every
+    // mapping the sanitizer makes flushes the address space on each core they run on.
     setenv("LP_NUM_THREADS", "0", 0);
     // The rasteriser's compiled shaders are kept in the build folder, shared by every test
     // process: compiling them anew cost a GL test most of a second. The cache's writer thread
