@@ -176,6 +176,20 @@ endfunction()
 # source of the target (the layer check reads them), as a header. Called when the folder's
 # lines are done, after any per-file definitions.
 function(_vosk_unity_batches target size)
+  # A batched file is a header to every target of the folder: a file another target of the
+  # folder compiles too stays a source.
+  set(shared)
+  get_directory_property(neighbours BUILDSYSTEM_TARGETS)
+  foreach(neighbour ${neighbours})
+    get_target_property(type ${neighbour} TYPE)
+    if(NOT neighbour STREQUAL target AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(theirs ${neighbour} SOURCES)
+      foreach(source ${theirs})
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND shared ${path})
+      endforeach()
+    endif()
+  endforeach()
   get_target_property(sources ${target} SOURCES)
   set(batched)
   set(paths)
@@ -185,15 +199,16 @@ function(_vosk_unity_batches target size)
     # A file with definitions or options of its own is compiled with them, alone.
     get_source_file_property(definitions ${path} COMPILE_DEFINITIONS)
     get_source_file_property(options ${path} COMPILE_OPTIONS)
-    if(NOT apart AND NOT definitions AND NOT options AND path MATCHES "\\.cpp$")
+    list(FIND shared ${path} elsewhere)
+    if(NOT apart AND NOT definitions AND NOT options AND elsewhere EQUAL -1 AND
+       path MATCHES "\\.cpp$")
       list(APPEND paths ${path})
       file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
       list(APPEND batched ${relative})
     endif()
   endforeach()
   list(LENGTH batched total)
-  # One file gains nothing from a batch (and may be another target's source too: a batched
-  # file is a header to every target of its folder).
+  # One file gains nothing from a batch.
   if(total LESS 2)
     return()
   endif()
