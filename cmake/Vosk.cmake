@@ -6,6 +6,11 @@ option(VOSK_WARNINGS_AS_ERRORS "Treat the project's own warnings as errors" OFF)
 if(VOSK_WARNINGS_AS_ERRORS)
   list(APPEND VOSK_WARNINGS -Werror)
 endif()
+# Options for the test programs' own files, after the build type's: scripts/test.sh gives -Og,
+# which compiles the test batches in a fifth less CPU than -O1 (docs/testing.md, "CI's time").
+# The libraries the tests link keep the build type's options.
+set(VOSK_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test files (a list)")
+set(VOSK_TEST_OPTIONS ${VOSK_WARNINGS} ${VOSK_TEST_COMPILE_OPTIONS})
 
 if(VOSK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -145,7 +150,7 @@ endfunction()
 
 function(_vosk_test_binary target sources deps cost group threads)
   add_executable(${target} ${sources})
-  target_compile_options(${target} PRIVATE ${VOSK_WARNINGS})
+  target_compile_options(${target} PRIVATE ${VOSK_TEST_OPTIONS})
   target_link_libraries(${target} PRIVATE ${deps} vosk_test_support GTest::gmock)
   # After the folder's own lines, which may name files apart or add definitions after this call.
   if(VOSK_UNITY_TESTS)

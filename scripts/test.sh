@@ -29,11 +29,13 @@ step "layer and format checks"
 bash scripts/check-layers.sh
 bash scripts/check-format.sh
 # The builds keep line tables only (-g1): enough for the sanitizers' reports, and about half
-# the object size of full debug information.
+# the object size of full debug information. The test programs' own files compile at -Og, the
+# code they test at -O1 (docs/testing.md, "CI's time").
 build=${VOSK_TEST_BUILD_DIR:-build-test}
 step "address and undefined-behaviour sanitizer build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVOSK_SANITIZE=ON \
-  -DVOSK_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
+  -DVOSK_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
+  -DVOSK_TEST_COMPILE_OPTIONS=-Og
 cmake --build "$build"
 # The documents against the program's own --help, and free of formatter damage; a fault is
 # told again at the end, and the tests run regardless.
