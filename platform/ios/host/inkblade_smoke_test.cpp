@@ -491,7 +491,9 @@ TEST(InkbladeSmokeTest, ConsoleKeepsOnlyTheProgramsOwnLines) {
 }
 
 // A report comes at the first frame shown at or after its due frame: a slow machine may show
-// more than one frame between two looks, so the count printed is the one shown.
+// more than one frame between two looks, so the count printed is the one shown, and reports
+// that fall due by the same look come as one (a sanitizer build on a busy machine has shown
+// 62 frames at its first look).
 TEST(InkbladeSmokeTest, MemoryReportsComeOnceEachAfterTheirFrames) {
     std::string output;
     ASSERT_EQ(runShell("EGL_PLATFORM=surfaceless " +
@@ -507,14 +509,18 @@ TEST(InkbladeSmokeTest, MemoryReportsComeOnceEachAfterTheirFrames) {
         shown.push_back(std::atoi(output.c_str() + p + report.size()));
         at.push_back(p);
     }
-    ASSERT_EQ(shown.size(), 2u) << output;
-    EXPECT_GE(shown[0], 2);
-    EXPECT_GE(shown[1], 20);
-    EXPECT_LE(shown[0], shown[1]);
+    // The repeated frame 2 reports once; frame 20 on its own unless one look covered both.
+    ASSERT_GE(shown.size(), 1u) << output;
+    ASSERT_LE(shown.size(), 2u) << output;
+    EXPECT_GE(shown.front(), 2);
+    EXPECT_GE(shown.back(), 20);
+    if (shown.size() == 2) {
+        EXPECT_LT(shown[0], 20) << output;
+    }
     for (const char* row : {"private memory", "malloc heap in use", "GL texture storage",
                             "decoded sounds and music", "pack entries and files read and held",
                             "frame allocator's block", "the rest", "pack mappings, resident"})
-        EXPECT_NE(output.find(row, at[1]), std::string::npos) << row;
+        EXPECT_NE(output.find(row, at.back()), std::string::npos) << row;
 }
 
 TEST(InkbladeSmokeTest, StopSignalWithoutAWindowStillWritesThePicture) {
