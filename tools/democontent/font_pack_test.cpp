@@ -26,6 +26,8 @@ class FontPackTest : public ::testing::Test {
 
     // The phone's pack (scale 1) or the high-resolution one, in the resource manager.
     void install(int scale) {
+        // The folder reads the bytes: the manager goes before they are made again.
+        manager_.reset();
         std::string error;
         ASSERT_TRUE(fontPack(scale, bytes_, error)) << error;
         res::Manager::setTextureMaker(&res::makeTexture);
