@@ -13,6 +13,8 @@
 #include "game/app/game_app.h"
 #include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
+#include "game/frontend/jutsu_card.h"
+#include "game/frontend/ninjutsu_panel.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/hero/hero.h"
@@ -242,6 +244,37 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
     // Once its cards have come to rest, the swipe arrows still up beside them.
     frames(60);
     look("DOJO's NINJUTSU tab at rest");
+    // Pictures over pictures are no fault to the check; the arrows over a card's corner are.
+    NinjutsuPanel* panel = nullptr;
+    for (View& view : views().views()) {
+        if (auto* p = dynamic_cast<NinjutsuPanel*>(&view))
+            panel = p;
+    }
+    ASSERT_NE(panel, nullptr);
+    test::LayoutCollector drawn(Rect<float>(0, 0, static_cast<float>(w), static_cast<float>(h)));
+    drawn.addView(*panel);
+    // The key of the panel's part a picture belongs to: a child of the panel's root.
+    const auto partOf = [](const Node* n) {
+        while (n && n->parent() && n->parent()->parent())
+            n = n->parent();
+        return n ? n->key : -1;
+    };
+    std::vector<Rect<float>> arrows, cards;
+    for (const test::LayoutItem& item : drawn.items()) {
+        const int part = partOf(item.node);
+        if (part == SwipeHint::kArrowKeys[0] || part == SwipeHint::kArrowKeys[1])
+            arrows.push_back(item.box);
+        else if (part >= JutsuCard::kFirstNodeKey)
+            cards.push_back(item.box);
+    }
+    ASSERT_FALSE(arrows.empty());
+    ASSERT_GE(cards.size(), 3u) << "the front card and its two neighbours";
+    for (const Rect<float>& arrow : arrows) {
+        for (const Rect<float>& card : cards)
+            EXPECT_FALSE(test::overlap(arrow, card, 0))
+                << "a swipe arrow's bar " << test::boxText(arrow) << " over a card "
+                << test::boxText(card) << " on the " << displayName(display) << " display";
+    }
     expectNoFaults();
 }
 
