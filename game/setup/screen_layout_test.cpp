@@ -93,6 +93,16 @@ class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGa
             views().pop();
         settle();
     }
+    // The lowest view of that kind on the stack.
+    template <class Kind>
+    Kind* bottomView() {
+        Kind* found = nullptr;
+        for (View& view : views().views()) {
+            if (auto* v = dynamic_cast<Kind*>(&view))
+                found = v;
+        }
+        return found;
+    }
     GameView* game() {
         for (View& view : views().views()) {
             if (auto* g = dynamic_cast<GameView*>(&view))
@@ -232,11 +242,7 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
     fromMenu.upgradeOpener = UpgradeOpener::Menu;
     push(ScreenKind::Upgrade, fromMenu);
     look("DOJO's HERO tab");
-    UpgradeView* dojo = nullptr;
-    for (View& view : views().views()) {
-        if (auto* u = dynamic_cast<UpgradeView*>(&view))
-            dojo = u;
-    }
+    auto* dojo = bottomView<UpgradeView>();
     ASSERT_NE(dojo, nullptr);
     dojo->showNinjutsuPanel(views());
     settle();
@@ -245,11 +251,7 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
     frames(60);
     look("DOJO's NINJUTSU tab at rest");
     // Pictures over pictures are no fault to the check; the arrows over a card's corner are.
-    NinjutsuPanel* panel = nullptr;
-    for (View& view : views().views()) {
-        if (auto* p = dynamic_cast<NinjutsuPanel*>(&view))
-            panel = p;
-    }
+    auto* panel = bottomView<NinjutsuPanel>();
     ASSERT_NE(panel, nullptr);
     test::LayoutCollector drawn(Rect<float>(0, 0, static_cast<float>(w), static_cast<float>(h)));
     drawn.addView(*panel);
