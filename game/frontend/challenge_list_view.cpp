@@ -70,19 +70,20 @@ ChallengeListWidget::ChallengeListWidget(View* parent, GameApp& game, const Rect
     if (std::shared_ptr<Composition> rows = getComposition(kRowLayout))
         rowHeight_ = rows->height;
     const int n = challengeCount(game_.tables());
-    const float x = rect.origin.x, y = rect.origin.y;
     const float w = rect.size.x, h = rect.size.y;
     // One spare row under the last: the list ends on paper, not on its last row's edge.
     const float contentHeight = static_cast<float>(static_cast<double>(n + 1) * rowHeight_);
-    setContentRect(Rect<float>(x, y, w, contentHeight));
+    setContentRect(Rect<float>(0, 0, w, contentHeight));
     for (int i = 0; i < n; ++i)
         addRow(i);
-    // Opened after a challenge, the list shows that challenge's row; the clamp keeps the
-    // content over the whole list.
+    // Opened after a challenge, the list shows that challenge's row hanging from its middle;
+    // the clamp keeps the content over the whole list. The offset is the content's from the
+    // list's own origin, so the list opens alike wherever it stands on the screen: on whole
+    // rows when it is an even number of rows high.
     const int current = game_.profile().play.challengeIndex;
-    const double offset = (static_cast<double>(y) - contentHeight) +
-                          static_cast<double>(current) * rowHeight_ + h * 0.5;
-    setContentRect(Rect<float>(x, static_cast<float>(offset), w, contentHeight));
+    const double offset =
+        -static_cast<double>(contentHeight) + static_cast<double>(current) * rowHeight_ + h * 0.5;
+    setContentRect(Rect<float>(0, static_cast<float>(offset), w, contentHeight));
 }
 
 ChallengeListWidget::~ChallengeListWidget() = default;

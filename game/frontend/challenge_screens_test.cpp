@@ -97,6 +97,15 @@ class ChallengeTest : public MenuFlowTest {
         auto* label = dynamic_cast<const Label*>(row->findChild(key)->drawable.get());
         return label->bottomColor == kWhiteCaption.colour;
     }
+    // A finger drawn up the list's middle by dy, which scrolls the rows below into sight.
+    void dragList(float dy) {
+        const Rect<float>& r = list()->rect();
+        const float x = r.origin.x + 10, y = r.origin.y + r.size.y / 2;
+        queue.touch(Event::TOUCH_BEGAN, 0, x, y);
+        queue.touch(Event::TOUCH_MOVED, 0, x, y + dy);
+        queue.touch(Event::TOUCH_ENDED, 0, x, y + dy);
+        frame();
+    }
     // A tap at the centre of row i's entry button, in screen coordinates.
     void tapRow(int i) {
         ImageButton* b = list()->rowButtons()[i].get();
@@ -198,13 +207,17 @@ TEST_F(ChallengeTest, ListIsOneRowTallerThanItsRowsAndShowsTheCurrentChallenge) 
             // Short: centred, whatever the current challenge.
             EXPECT_FLOAT_EQ(content.origin.y, h * 0.5f - hc * 0.5f);
         } else {
-            // Long: covering the list, and at the asked offset when that covers it.
+            // Long: covering the list, and at the asked offset from the list's own origin when
+            // that covers it.
             EXPECT_LE(content.origin.y, 0.0f);
             EXPECT_GE(content.origin.y + hc, h - 0.01f);
             const double asked =
-                (l->rect().origin.y - hc) + static_cast<double>(c.current) * kRow + h * 0.5;
+                -static_cast<double>(hc) + static_cast<double>(c.current) * kRow + h * 0.5;
             const float expected = std::min(0.0f, std::max(h - hc, static_cast<float>(asked)));
             EXPECT_FLOAT_EQ(content.origin.y, expected);
+            // The list is four rows high: it opens on whole rows, none cut at its edges.
+            EXPECT_FLOAT_EQ(h, 4 * kRow);
+            EXPECT_FLOAT_EQ(std::fmod(content.origin.y + hc - h, kRow), 0.0f);
         }
     }
 }
@@ -214,13 +227,8 @@ TEST_F(ChallengeTest, ScrollPositionOutlivesAnIntroOverIt) {
     openSelect();
     ChallengeListWidget* l = list();
     // Drag the list down by two rows.
-    const Rect<float>& r = l->rect();
-    const float x = r.origin.x + 10, y = r.origin.y + r.size.y / 2;
-    queue.touch(Event::TOUCH_BEGAN, 0, x, y);
-    queue.touch(Event::TOUCH_MOVED, 0, x, y + 2 * kRow);
-    queue.touch(Event::TOUCH_ENDED, 0, x, y + 2 * kRow);
     const float before = l->contentRect().origin.y;
-    frame();
+    dragList(2 * kRow);
     const float dragged = l->contentRect().origin.y;
     EXPECT_FLOAT_EQ(dragged, std::min(0.0f, before + 2 * kRow));
     // Row 3 is in sight now.
@@ -278,6 +286,8 @@ TEST_F(ChallengeTest, LockedRowRaisesTheAlertAndChangesNothing) {
 
 TEST_F(ChallengeTest, OpenRowEntersChallengeModeAndShowsItsIntro) {
     openSelect();
+    // The list shows four rows: the fifth comes into sight a row further on.
+    dragList(kRow);
     tapRow(4);
     EXPECT_TRUE(alerts.empty());
     EXPECT_EQ(profile().play.gameMode, GameMode::Challenge);

@@ -331,7 +331,9 @@ void ChapterSelectView::onPlay(ViewStack& views) {
 }
 
 ChapterConfirmDialog::ChapterConfirmDialog(GameApp& game, const Rect<float>& rect, int levelNumber)
-    : DialogView(game, rect, 4, 3, true, "YES", true, "NO"), levelNumber_(levelNumber) {}
+    : DialogView(game, rect, 4, 3, true, "YES", true, "NO"), levelNumber_(levelNumber) {
+    hideScreenBelow();
+}
 
 void ChapterConfirmDialog::onLeftButton(ViewStack& views) {
     playClick(game_);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/log_message.h"
-#include "engine/render/color_quad_drawable.h"
 #include "engine/scene/label.h"
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
@@ -20,7 +19,6 @@ namespace {
 constexpr float kMargin = 25;
 constexpr float kLargeDisplayMargin = 50;
 constexpr int kLabelFilter = 1;
-const Rgba kVeil(34, 32, 40, 255);
 
 }  // namespace
 
@@ -39,6 +37,8 @@ CreditsScroller::CreditsScroller(View* parent, const Rect<float>& rect, int text
     label->setWrappedText(
         res::getText(res::Id(pack::kMessageFolder, static_cast<uint16_t>(textRes))), rect.size.x,
         FrontEndView::kCentred, FrontEndView::kLinesCentred, false);
+    // The lines' block, a whole number of lines high; its glyphs' box is a little lower.
+    const float blockHeight = label->height();
     auto node = std::make_unique<Node>(std::move(label));
     const Rect<float> box = node->drawable->outline(Transform()).boundingRect();
     textHeight_ = box.size.y;
@@ -50,7 +50,8 @@ CreditsScroller::CreditsScroller(View* parent, const Rect<float>& rect, int text
     textNode_ = node.get();
     addNode(std::move(node));
     // A page of whole lines: a text taller than the area keeps the area's top and shows as
-    // many whole lines as fit, its first line at the top; the margins show only when dragged.
+    // many whole lines as fit, the block's first line at the top, so the page's edges fall
+    // between lines; the margins show only when dragged.
     Rect<float> page = rect;
     const float rows = lineHeight_ > 0 ? std::floor(rect.size.y / lineHeight_) : 0;
     startY_ = rect.size.y - height;
@@ -58,8 +59,8 @@ CreditsScroller::CreditsScroller(View* parent, const Rect<float>& rect, int text
         page.size.y = rows * lineHeight_;
         page.origin.y = rect.origin.y + rect.size.y - page.size.y;
         setRect(page);
-        startY_ = page.size.y + margin / 2 - height;
-        lastTopLine_ = std::max(0.0f, std::round(textHeight_ / lineHeight_) - rows);
+        startY_ = page.size.y - (textNode_->y + blockHeight / 2);
+        lastTopLine_ = std::max(0.0f, std::round(blockHeight / lineHeight_) - rows);
     }
     setContentRect(Rect<float>(0, startY_, page.size.x, height));
 }
@@ -106,14 +107,11 @@ void CreditsScroller::settleOnLine() {
 CreditsView::CreditsView(GameApp& game, const Rect<float>& rect)
     : FrontEndView(game, rect, kLayout, Kind::Dialog) {
     game_.profile().achievements.watchCredits = 1;
-    // The credits share the dialogs' layout, whose face is smaller than the screen: a ground
-    // of night ink hides the options below, whose buttons would peep out around it.
-    if (root_) {
-        auto veil = std::make_unique<Node>(std::make_unique<ColorQuadDrawable>(false, kVeil));
-        veil->scaleX = rect.size.x + 2;
-        veil->scaleY = rect.size.y + 2;
-        root_->addChildFront(std::move(veil));
-    }
+    // The credits share the dialogs' layout, whose face is smaller than the screen: the
+    // options below would peep out around it.
+    hideScreenBelow();
+    centreAcross(kDone);
+    centreAcross(kDoneCaption);
     doneButton_ = addPushButton(kDone, &CreditsView::onDone);
     placeTextResource(kTitle, res::getFont(kTitleFont), kTitleText);
     if (Node* area = placeholder(kArea)) {

@@ -41,6 +41,11 @@ DialogView::DialogView(GameApp& game, const Rect<float>& rect, const std::string
 void DialogView::addButtons(bool hasLeft, const std::string& leftCaption, bool hasRight,
                             const std::string& rightCaption) {
     const std::shared_ptr<Font> font = res::getFont(kCaptionFont);
+    // A lone button stands in the middle, under the message.
+    if (hasLeft != hasRight) {
+        centreAcross(hasLeft ? kLeftButton : kRightButton);
+        centreAcross(hasLeft ? kLeftCaption : kRightCaption);
+    }
     // A button left out takes its node along; its caption's node stays as the layout has it.
     if (hasLeft) {
         leftButton_ = addPushButton(kLeftButton, &DialogView::onLeftButton);
@@ -129,7 +134,9 @@ void GameOverDialog::onRightButton(ViewStack& views) {
 }
 
 NewGameConfirmDialog::NewGameConfirmDialog(GameApp& game, const Rect<float>& rect)
-    : DialogView(game, rect, 2, 1, true, "YES", true, "NO") {}
+    : DialogView(game, rect, 2, 1, true, "YES", true, "NO") {
+    hideScreenBelow();
+}
 
 void NewGameConfirmDialog::onLeftButton(ViewStack& views) {
     GameApp& game = game_;  // this screen is deleted below

@@ -29,6 +29,9 @@ std::string message(int n) {
     return res::getText(res::Id(DialogView::kMessageFolder, static_cast<uint16_t>(n))).bytes();
 }
 
+// A dialog over a level leaves the stopped game in sight around it; one over a menu hides
+// the menu, which would show cut off at the dialog's edges. A lone button stands in the
+// middle.
 TEST_F(FrontEndTest, DialogsShowTheirMessagesAndLeaveOutTheMissingButton) {
     profile().play.gameOverTip = 36;
     struct Case {
@@ -36,11 +39,12 @@ TEST_F(FrontEndTest, DialogsShowTheirMessagesAndLeaveOutTheMissingButton) {
         int first, second;
         bool left;
         Stack captions;
+        bool overAMenu;
     } cases[] = {
-        {[this] { return open<DoneDialog>(); }, 10, 9, false, {"DONE"}},
-        {[this] { return open<SkipTutorialDialog>(); }, 44, 45, true, {"YES", "NO"}},
-        {[this] { return open<GameOverDialog>(); }, 6, 36, true, {"TRY AGAIN", "MENU"}},
-        {[this] { return open<NewGameConfirmDialog>(); }, 2, 1, true, {"YES", "NO"}},
+        {[this] { return open<DoneDialog>(); }, 10, 9, false, {"DONE"}, false},
+        {[this] { return open<SkipTutorialDialog>(); }, 44, 45, true, {"YES", "NO"}, false},
+        {[this] { return open<GameOverDialog>(); }, 6, 36, true, {"TRY AGAIN", "MENU"}, false},
+        {[this] { return open<NewGameConfirmDialog>(); }, 2, 1, true, {"YES", "NO"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.captions.front());
@@ -58,6 +62,15 @@ TEST_F(FrontEndTest, DialogsShowTheirMessagesAndLeaveOutTheMissingButton) {
                 captions.push_back(text);
         }
         EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(hidesTheScreenBelow(dialog), c.overAMenu);
+        if (!c.left) {
+            const Rect<float>& r = button(dialog, 5)->rect();
+            EXPECT_FLOAT_EQ(r.origin.x + r.size.x / 2, dialog->rect().size.x / 2);
+            const Node* caption = labelNodeAt(dialog, 0, element(DialogView::kLayout, 6)->y);
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(textOf(static_cast<const Label&>(*caption->drawable)), c.captions.back());
+            EXPECT_FLOAT_EQ(caption->x, 0);
+        }
         resetViews(views());
     }
 }

@@ -72,7 +72,8 @@ std::vector<bool> pictures(Node* node) {
 }
 
 // The layouts of the pause menu and the two results hold every key the screens name: buttons
-// with their two pictures, the bars with theirs, placeholders for the rest.
+// with their two pictures (a narrowed one with its touch area after them), the bars with
+// theirs, placeholders for the rest.
 TEST_P(BuiltContentTest, ThePauseAndResultLayoutsHoldTheirKeys) {
     useDisplay(GetParam());
     struct Keys {
@@ -91,8 +92,12 @@ TEST_P(BuiltContentTest, ThePauseAndResultLayoutsHoldTheirKeys) {
         for (int key = 0; key < k.count; ++key)
             EXPECT_NE(root->findChild(key), nullptr) << key;
         EXPECT_EQ(root->findChild(k.count), nullptr);
-        for (int key : k.buttons)
-            EXPECT_EQ(pictures(root->findChild(key)), std::vector<bool>({true, true})) << key;
+        for (int key : k.buttons) {
+            std::vector<bool> faces = pictures(root->findChild(key));
+            if (faces.size() == 3 && !faces.back())
+                faces.pop_back();
+            EXPECT_EQ(faces, std::vector<bool>({true, true})) << key;
+        }
     }
     const std::shared_ptr<Composition> c = getComposition(LevelCompleteView::kLayout);
     std::unique_ptr<Node> root = createNode(*c, Placement());

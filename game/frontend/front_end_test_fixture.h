@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/color_quad_drawable.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/key_value.h"
 #include "engine/scene/label.h"
@@ -274,6 +275,17 @@ class FrontEndTest : public GameAppTest {
                 found.push_back(label);
         }
         return found;
+    }
+    // Whether a dialog lays an opaque ground over the whole screen under its face.
+    static bool hidesTheScreenBelow(FrontEndView* dialog) {
+        const Node& ground = dialog->root()->children().front();
+        const auto* quad = dynamic_cast<const ColorQuadDrawable*>(ground.drawable.get());
+        if (!quad || quad->color.a != 255)
+            return false;
+        const Rect<float> box = quad->outline(fullTransform(ground)).boundingRect();
+        const Rect<float>& r = dialog->rect();
+        return box.left() <= 0 && box.bottom() <= 0 && box.right() >= r.size.x &&
+               box.top() >= r.size.y;
     }
     static const Node* labelNodeAt(FrontEndView* screen, float x, float y) {
         const Node* best = nullptr;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/log_message.h"
+#include "engine/render/color_quad_drawable.h"
 #include "engine/scene/composition.h"
 #include "engine/scene/label.h"
 #include "engine/scene/manager.h"
@@ -20,6 +21,8 @@ constexpr float kTabletEnlargement = 1.2f;
 constexpr float kLargeDisplayLift = 4;
 // Every front-end label filters its glyphs by nearest texel.
 constexpr int kLabelFilter = 1;
+// The ground a dialog over a menu lays over it.
+const Rgba kNightInk(34, 32, 40, 255);
 }  // namespace
 
 const CaptionStyle kRedCaption{Rgba(92, 15, 0, 255), Rgba(234, 1, 0, 255),
@@ -88,6 +91,21 @@ std::unique_ptr<ImageButton> FrontEndView::addToggle(int key,
 void FrontEndView::dropNode(int key) {
     if (placeholder(key))
         root_->removeChild(key);
+}
+
+void FrontEndView::centreAcross(int key) {
+    if (Node* node = placeholder(key))
+        node->x = 0;
+}
+
+void FrontEndView::hideScreenBelow() {
+    if (!root_)
+        return;
+    auto ground = std::make_unique<Node>(std::make_unique<ColorQuadDrawable>(false, kNightInk));
+    // The root sits at the view's centre; a unit more each way leaves no seam at the edges.
+    ground->scaleX = rect().size.x + 2;
+    ground->scaleY = rect().size.y + 2;
+    root_->addChildFront(std::move(ground));
 }
 
 void FrontEndView::placeCaption(int key, const std::shared_ptr<Font>& font, const std::string& text,

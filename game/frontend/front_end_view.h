@@ -100,6 +100,11 @@ class FrontEndView : public View {
     std::unique_ptr<ImageButton> addToggle(int key, const Function<void(bool)>& callback);
     // Removes node key (a button a condition leaves out) and deletes it.
     void dropNode(int key);
+    // Moves node key to the layout's middle across: a dialog's lone button and its caption.
+    void centreAcross(int key);
+    // A ground of night ink over the whole view, under the layout: a dialog over a menu hides
+    // the menu, which would otherwise show around the dialog's face, cut off at its edges.
+    void hideScreenBelow();
 
     // Label builders: each replaces placeholder key by a label at its place (at labelY). A caption
     // is one line; texts are wrapped to the placeholder's x scale. Without a font the placeholder

@@ -284,7 +284,8 @@ TEST_F(TwoPlayerMenuTest, AFoundMatchIsNotCancelledByTheLevelsStart) {
     EXPECT_EQ(cancelCalls, 0);
 }
 
-// The wait's words and its one button, in the game's own fonts and dialog art.
+// The wait's words and its one button in the middle, in the game's own fonts and dialog art,
+// on a ground that hides the menu below.
 TEST_F(TwoPlayerMenuTest, TheWaitSaysWhatItWaitsForAndOffersBack) {
     FrontEndView* menu = openMenu(ScreenKind::MultiplayerMenu);
     pressAndLook(menu, 2);
@@ -293,7 +294,10 @@ TEST_F(TwoPlayerMenuTest, TheWaitSaysWhatItWaitsForAndOffersBack) {
     EXPECT_EQ(shown(wait),
               (Stack{"BACK", WaitingForPlayerDialog::kHint, WaitingForPlayerDialog::kText}));
     EXPECT_EQ(button(wait, 3), nullptr);
-    EXPECT_NE(button(wait, 5), nullptr);
+    ASSERT_NE(button(wait, 5), nullptr);
+    const Rect<float>& back = button(wait, 5)->rect();
+    EXPECT_FLOAT_EQ(back.origin.x + back.size.x / 2, wait->rect().size.x / 2);
+    EXPECT_TRUE(hidesTheScreenBelow(wait));
 }
 
 struct MoveCase {

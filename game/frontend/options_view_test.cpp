@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
+#include "engine/scene/font.h"
 #include "engine/scene/sprite_drawable.h"
+#include "engine/scene/text_drawable.h"
 #include "game/app/save_file_test_support.h"
 #include "game/frontend/credits_view.h"
 #include "game/frontend/front_end_test_fixture.h"
@@ -34,6 +39,31 @@ class OptionsTest : public test::MenuFlowTest {
         const Rect<float>& r = slider->rect();
         queue.touch(Event::TOUCH_ENDED, finger, r.origin.x, r.origin.y);
         frame();
+    }
+    // The lines of the scroller's text whose glyph pictures the page's edges cut, as drawn:
+    // the content on whole units, each glyph with its offsets, half a pixel of slack.
+    static int cutLines(CreditsScroller& scroller) {
+        const auto& text = static_cast<const TextDrawable&>(*scroller.textNode()->drawable);
+        const Rect<float>& r = scroller.rect();
+        const float textY = std::floor(r.origin.y + scroller.contentRect().origin.y) - r.origin.y +
+                            scroller.textNode()->y;
+        std::map<float, std::pair<float, float>> rows;
+        for (const GlyphPlacement& p : text.placements()) {
+            const Glyph& g = text.font()->glyph(p.code);
+            if (g.height == 0)
+                continue;
+            const float bottom = textY + p.y + g.yOffset, top = bottom + g.height;
+            auto [row, added] = rows.emplace(p.y, std::make_pair(bottom, top));
+            row->second = {std::min(row->second.first, bottom), std::max(row->second.second, top)};
+        }
+        int cut = 0;
+        for (const auto& [y, row] : rows) {
+            const auto [bottom, top] = row;
+            const bool out = top <= 0.5f || bottom >= r.size.y - 0.5f;
+            const bool in = bottom >= -0.5f && top <= r.size.y + 0.5f;
+            cut += !out && !in;
+        }
+        return cut;
     }
 };
 
@@ -173,14 +203,19 @@ TEST_F(OptionsTest, CreditsOpenFromTheOptionsAndDoneClosesOnlyThem) {
     EXPECT_EQ(credits->root()->findChild(CreditsView::kArea), nullptr);
     EXPECT_EQ(credits->root()->findChild(CreditsView::kDropped), nullptr);
     EXPECT_EQ(shown(credits), (std::vector<std::string>{"CREDITS", "DONE"}));
+    // DONE, its only button, in the middle; the options are hidden under them.
+    const Rect<float>& done = button(credits, CreditsView::kDone)->rect();
+    EXPECT_FLOAT_EQ(done.origin.x + done.size.x / 2, credits->rect().size.x / 2);
+    EXPECT_TRUE(hidesTheScreenBelow(credits));
     press(credits, CreditsView::kDone);
     EXPECT_EQ(stack(), std::vector<std::string>{"OptionsView"});
 }
 
 // The credits text is wrapped to the scroller; the content is its height and a margin that
 // is wider on the larger displays. A long text shows a page of whole lines, its first line at
-// the page's top; a drag, however far or short, settles with a whole line at the top, down to
-// the page that ends on the last line. A short one sits centred and stays.
+// the page's top and no glyph of the lines beyond reaching into it; a drag, however far or
+// short, settles with a whole line at the top, down to the page that ends on the last line. A
+// short one sits centred and stays.
 TEST_F(OptionsTest, TheCreditsTextShowsWholeLinesAndDragsWithinItsEnds) {
     for (const auto& [display, margin] : {std::pair<int, float>{0, 25}, {1, 50}, {2, 50}}) {
         SCOPED_TRACE(display);
@@ -195,17 +230,20 @@ TEST_F(OptionsTest, TheCreditsTextShowsWholeLinesAndDragsWithinItsEnds) {
         const float lineHeight = scroller->lineHeight();
         ASSERT_GT(lineHeight, 0);
         EXPECT_GT(lines(*text).size(), 5u);
-        // The text's lines, blank ones too, by its height.
-        const float textLines = std::round(scroller->textHeight() / lineHeight);
+        // The text's lines, blank ones too: its block is a whole number of lines high.
+        const float textLines = std::round(text->height() / lineHeight);
+        EXPECT_FLOAT_EQ(text->height(), textLines * lineHeight);
         const float pageLines = r.size.y / lineHeight;
         EXPECT_FLOAT_EQ(pageLines, std::round(pageLines)) << "the page holds whole lines";
         EXPECT_GE(pageLines, 5);
         const float content = scroller->contentRect().size.y;
         EXPECT_FLOAT_EQ(content, scroller->textHeight() + margin);
         ASSERT_GT(content, r.size.y);
-        // It opens at its start: the first line at the page's top, the margin above it hidden.
-        const float start = r.size.y + margin / 2 - content;
+        // It opens at its start: the block's first line at the page's top, the margin above it
+        // hidden.
+        const float start = r.size.y - (scroller->textNode()->y + text->height() / 2);
         const float last = start + (textLines - pageLines) * lineHeight;
+        EXPECT_EQ(cutLines(*scroller), 0) << "opened";
         const float cx = r.origin.x + r.size.x / 2, cy = r.origin.y + r.size.y / 2;
         // However far the finger goes, the text settles with a whole line at the top.
         const struct {
@@ -225,6 +263,7 @@ TEST_F(OptionsTest, TheCreditsTextShowsWholeLinesAndDragsWithinItsEnds) {
             const float y = scroller->contentRect().origin.y;
             const float top = (y - start) / lineHeight;
             EXPECT_NEAR(top, std::round(top), 0.001f) << "a whole line at the top";
+            EXPECT_EQ(cutLines(*scroller), 0) << "settled";
             if (std::string(drag.settled) == "last")
                 EXPECT_NEAR(y, last, 0.01f);
             else if (std::string(drag.settled) == "first")

@@ -30,7 +30,9 @@ void hostTwoPlayerGame(GameApp& game, ViewStack& views, GameMode mode, int subMo
 
 WaitingForPlayerDialog::WaitingForPlayerDialog(GameApp& game, const Rect<float>& rect)
     : DialogView(game, rect, kText, kHint, false, "", true, "BACK"),
-      closeCall_(postCallback(game_, this, &WaitingForPlayerDialog::onWaitEnded)) {}
+      closeCall_(postCallback(game_, this, &WaitingForPlayerDialog::onWaitEnded)) {
+    hideScreenBelow();
+}
 
 WaitingForPlayerDialog::~WaitingForPlayerDialog() {
     if (matchmakingState() == GameBridge::MATCHMAKING_WAITING && GameBridge::cancelMatch)

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,9 +32,11 @@
 #include "engine/app/view_stack.h"
 #include "engine/core/rect.h"
 #include "engine/render/color_quad_drawable.h"
+#include "engine/scene/font.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
 #include "engine/scene/text_drawable.h"
+#include "game/frontend/challenge_select_view.h"
 #include "game/frontend/extras_panel_view.h"
 #include "game/frontend/front_end_view.h"
 #include "game/frontend/hero_upgrade_panel.h"
@@ -68,6 +72,14 @@ struct LayoutItem {
     bool inPlay = false;
     // The box before the screen's edge or a list's window cut it.
     Rect<float> whole;
+    // What the item is seen through: a scrolled list's window, else the screen. A button's
+    // box is what shows of it; cut marks one that the window cuts.
+    Rect<float> window;
+    bool cut = false;
+    // A text's lines as its glyphs' pictures are drawn, before a window cuts them.
+    std::vector<Rect<float>> lineBoxes;
+    // A picture that texts and buttons sit on (see layoutFaults).
+    bool panel = false;
 };
 
 // A story overlay: a cutscene or a story event, which stand over a level.
@@ -248,6 +260,8 @@ class LayoutCollector {
             item.order = order_++;
             item.layer = layer_;
             item.inGame = inGame_;
+            item.window = clip_;
+            item.cut = !inside(own, clip_, 0);
             if (auto* image = dynamic_cast<ImageButton*>(&child))
                 item.node = image->node();
             items_.push_back(item);
@@ -267,8 +281,13 @@ class LayoutCollector {
         t.ty = origin.y;
         // A scrolled list shows only what lies in its window.
         const Rect<float> outerClip = clip_;
-        if (dynamic_cast<ScrollView*>(&child))
+        if (auto* scroll = dynamic_cast<ScrollView*>(&child)) {
             clip_ = intersection(clip_, Rect<float>(origin, child.rect().size));
+            // Its own nodes move with its content, on whole units as it draws them.
+            const Rect<float>& r = child.rect();
+            t.tx += std::floor(r.origin.x + scroll->contentRect().origin.x) - r.origin.x;
+            t.ty += std::floor(r.origin.y + scroll->contentRect().origin.y) - r.origin.y;
+        }
         for (const std::unique_ptr<Node>& node : child.nodes())
             addNode(*node, t, viewName, backdrop, false, "");
         for (const View& grandChild : child.children())
@@ -316,6 +335,8 @@ class LayoutCollector {
                     item.lines = static_cast<int>(rows.size());
                     item.fieldName =
                         !text.placements().empty() && text.placements().back().code == ':';
+                    item.window = clip_;
+                    item.lineBoxes = lineBoxes(text, t);
                     items_.push_back(item);
                 } else if (shown(d)) {
                     item.kind = LayoutItem::Picture;
@@ -326,6 +347,37 @@ class LayoutCollector {
         }
         for (const Node& child : node.children())
             addNode(child, t, viewName, backdrop, inBackdrop, here);
+    }
+
+    // Each line's glyph pictures as the text draws them (with the glyphs' offsets, which its
+    // outline leaves out), through t.
+    static std::vector<Rect<float>> lineBoxes(const TextDrawable& text, const Transform& t) {
+        std::vector<Rect<float>> lines;
+        float lineY = 0;
+        for (const GlyphPlacement& p : text.placements()) {
+            const Glyph& g = text.font()->glyph(p.code);
+            if (g.width == 0 || g.height == 0)
+                continue;
+            const float x0 = p.x + g.xOffset, y0 = p.y + g.yOffset;
+            const Vec2<float> corners[4] = {
+                {x0, y0}, {x0 + g.width, y0}, {x0, y0 + g.height}, {x0 + g.width, y0 + g.height}};
+            constexpr float kFar = std::numeric_limits<float>::infinity();
+            float l = kFar, r = -kFar, b = kFar, top = -kFar;
+            for (const Vec2<float>& c : corners) {
+                const float x = t.a * c.x + t.b * c.y + t.tx, y = t.c * c.x + t.d * c.y + t.ty;
+                l = std::min(l, x), r = std::max(r, x), b = std::min(b, y), top = std::max(top, y);
+            }
+            if (lines.empty() || p.y != lineY) {
+                lines.emplace_back(l, b, r - l, top - b);
+                lineY = p.y;
+                continue;
+            }
+            Rect<float>& line = lines.back();
+            const float left = std::min(line.left(), l), bottom = std::min(line.bottom(), b);
+            line = Rect<float>(left, bottom, std::max(line.right(), r) - left,
+                               std::max(line.top(), top) - bottom);
+        }
+        return lines;
     }
 
     static bool shown(const Drawable& d) {
@@ -350,10 +402,11 @@ class LayoutCollector {
     bool inPlay_ = false;
 };
 
-// The panels that open over a screen and belong to it.
+// The panels that open over a screen and belong to it; the challenge select's title and BACK
+// lie over the list below as one screen.
 inline bool panelOfItsScreen(View* view) {
     return dynamic_cast<ExtrasPanelView*>(view) || dynamic_cast<HeroUpgradePanel*>(view) ||
-           dynamic_cast<NinjutsuPanel*>(view);
+           dynamic_cast<NinjutsuPanel*>(view) || dynamic_cast<ChallengeSelectView*>(view);
 }
 
 // Whether a view hides everything below it: its pictures together cover the whole screen (a
@@ -394,6 +447,110 @@ inline std::vector<View*> shownScreen(ViewStack& views, const Rect<float>& scree
     }
     std::reverse(shown.begin(), shown.end());
     return shown;
+}
+
+using LayoutFault = std::function<void(const std::string&)>;
+
+// A dialog over a screen that hides a panel of it all but a strip along the dialog's edge: the
+// screen shows through around the dialog, cut off, with nothing whole to read in the strip.
+// A strip that holds a whole text or button of its screen (a menu's title above a question
+// over it) is the screen left in sight on purpose.
+inline void showingThroughFaults(const std::vector<LayoutItem>& items, float slack,
+                                 const LayoutFault& fault) {
+    std::map<int, Rect<float>> dialogs;
+    for (const LayoutItem& d : items) {
+        if (!d.panel || d.layer == 0)
+            continue;
+        auto [at, added] = dialogs.emplace(d.layer, d.box);
+        if (!added) {
+            Rect<float>& r = at->second;
+            const float left = std::min(r.left(), d.box.left());
+            const float bottom = std::min(r.bottom(), d.box.bottom());
+            r = Rect<float>(left, bottom, std::max(r.right(), d.box.right()) - left,
+                            std::max(r.top(), d.box.top()) - bottom);
+        }
+    }
+    for (const auto& [layer, d] : dialogs) {
+        for (const LayoutItem& p : items) {
+            if (!p.panel || p.layer >= layer || p.inGame || !overlap(p.box, d, slack) ||
+                inside(p.box, d, slack))
+                continue;
+            const struct {
+                const char* edge;
+                float depth;
+                Rect<float> strip;
+            } strips[] = {
+                {"top", p.box.top() - d.top(),
+                 Rect<float>(p.box.left(), d.top(), p.box.size.x, p.box.top() - d.top())},
+                {"bottom", d.bottom() - p.box.bottom(),
+                 Rect<float>(p.box.left(), p.box.bottom(), p.box.size.x,
+                             d.bottom() - p.box.bottom())},
+                {"left", d.left() - p.box.left(),
+                 Rect<float>(p.box.left(), p.box.bottom(), d.left() - p.box.left(), p.box.size.y)},
+                {"right", p.box.right() - d.right(),
+                 Rect<float>(d.right(), p.box.bottom(), p.box.right() - d.right(), p.box.size.y)},
+            };
+            for (const auto& s : strips) {
+                if (s.depth <= slack)
+                    continue;
+                const auto whole = [&](const LayoutItem& r) {
+                    return r.kind != LayoutItem::Picture && r.layer == p.layer &&
+                           inside(r.box, s.strip, slack);
+                };
+                if (std::none_of(items.begin(), items.end(), whole))
+                    fault(p.name + " " + boxText(p.box) + " shows through along the " + s.edge +
+                          " edge of the view over it " + boxText(d));
+            }
+        }
+    }
+}
+
+// Buttons that keep no room from the edge of the panel they sit on, and captioned buttons
+// that run close to the screen's edges.
+inline void buttonEdgeFaults(const std::vector<LayoutItem>& items, const Rect<float>& screen,
+                             float slack, const LayoutFault& fault) {
+    // A button keeps this much of its panel free around it, and a captioned button this much
+    // of the screen.
+    const float panelMargin = 4 * slack;
+    const float screenMargin = 8 * slack;
+    const auto margin = [](const Rect<float>& in, const Rect<float>& out) {
+        return std::min({in.left() - out.left(), out.right() - in.right(),
+                         in.bottom() - out.bottom(), out.top() - in.top()});
+    };
+    const auto captioned = [&](const LayoutItem& button) {
+        return std::any_of(items.begin(), items.end(), [&](const LayoutItem& text) {
+            return text.kind == LayoutItem::Text && text.layer == button.layer &&
+                   holdsPoint(button.box, text.box.origin.x + text.box.size.x / 2,
+                              text.box.origin.y + text.box.size.y / 2);
+        });
+    };
+    for (const LayoutItem& b : items) {
+        if (b.kind != LayoutItem::Touchable || b.cut)
+            continue;
+        for (const LayoutItem& p : items) {
+            if (p.panel && p.layer == b.layer && p.order < b.order && inside(b.box, p.box, slack) &&
+                margin(b.box, p.box) < panelMargin)
+                fault(b.name + " sits on the edge of its panel " + p.name + " " + boxText(p.box));
+        }
+        if (b.node && inside(b.box, screen, slack) && margin(b.box, screen) < screenMargin &&
+            captioned(b))
+            fault(b.name + " runs close to the screen's edge");
+    }
+}
+
+// A text line that a scrolled window cuts shows as a strip of glyph tops or feet.
+inline void cutLineFaults(const std::vector<LayoutItem>& items, const LayoutFault& fault) {
+    // Half a pixel into the window lights a row of pixels there.
+    constexpr float kPixelRow = 0.5f;
+    for (const LayoutItem& text : items) {
+        for (const Rect<float>& line : text.lineBoxes) {
+            const float shownBelow = std::max(line.bottom(), text.window.bottom());
+            const float shownAbove = std::min(line.top(), text.window.top());
+            if (shownAbove - shownBelow >= kPixelRow && !inside(line, text.window, kPixelRow))
+                fault("a line of " + text.name + " " + boxText(line) +
+                      " shows cut by the edge of its window " + boxText(text.window));
+        }
+    }
 }
 
 // What is wrong with the layout of the views, bottom first; each fault names the screen, the
@@ -455,6 +612,8 @@ inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
                p.box.size.x >= screen.size.x / 5 && p.box.size.y >= screen.size.y / 5 &&
                !inside(screen, p.box, slack);
     };
+    for (LayoutItem& item : items)
+        item.panel = isPanel(item);
     // A rule: a line a few points thick, drawn under the texts as a brush stroke.
     const auto isRule = [&](const LayoutItem& p) {
         const float thin = std::min(p.box.size.x, p.box.size.y);
@@ -544,6 +703,7 @@ inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
                     }
                 } else if (!other.ownedByButton && !other.backdrop &&
                            !inside(button.box, other.box, slack) &&
+                           !inside(other.box, button.box, slack) &&
                            !(button.node == nullptr && centredOn(other, button))) {
                     fault(button.name + " overlaps " + other.name + " " + boxText(other.box));
                 }
@@ -570,6 +730,9 @@ inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
             }
         }
     }
+    showingThroughFaults(items, slack, fault);
+    buttonEdgeFaults(items, screen, slack, fault);
+    cutLineFaults(items, fault);
     return faults;
 }
 

@@ -136,7 +136,7 @@ TEST_F(PauseDemoLevelTest, PauseShowsTheMenuOverTheStillLevelAndResumeGoesOn) {
     GameView* game = program.playFirstForestLevel();
     ASSERT_NE(game, nullptr);
     // The title PAUSED, then RESUME, RESTART, OPTIONS, QUIT, DOJO.
-    const float captions[] = {127, 96, 52, 8, -36, -80};
+    const float captions[] = {145, 96, 52, 8, -36, -80};
     int before[6];
     for (int i = 0; i < 6; ++i)
         before[i] = program.captionInk(captions[i]);

@@ -11,7 +11,9 @@
 #include "engine/app/view_stack.h"
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
+#include "game/app/social_bridge.h"
 #include "game/config/pack_numbers.h"
+#include "game/frontend/chapter_select_view.h"
 #include "game/frontend/front_end_view.h"
 #include "game/frontend/jutsu_card.h"
 #include "game/frontend/ninjutsu_panel.h"
@@ -39,6 +41,16 @@ const char* displayName(int display) {
            : display == kHighResolutionDisplay ? "high"
                                                : "phone";
 }
+
+// The platform's matchmaking still looking for a second player while it lives.
+struct StillWaiting {
+    StillWaiting() {
+        GameBridge::matchmakingState = [] { return int(GameBridge::MATCHMAKING_WAITING); };
+    }
+    ~StillWaiting() { GameBridge::matchmakingState = nullptr; }
+    StillWaiting(const StillWaiting&) = delete;
+    StillWaiting& operator=(const StillWaiting&) = delete;
+};
 
 class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGame {
   protected:
@@ -102,6 +114,15 @@ class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGa
                 found = v;
         }
         return found;
+    }
+    // The view of that screen on the stack, the topmost; null when there is none.
+    template <typename Screen>
+    Screen* shown() {
+        for (View& view : views().views()) {
+            if (auto* screen = dynamic_cast<Screen*>(&view))
+                return screen;
+        }
+        return nullptr;
     }
     GameView* game() {
         for (View& view : views().views()) {
@@ -188,9 +209,6 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
         {"multiplayer menu", ScreenKind::MultiplayerMenu},
         {"competitive menu", ScreenKind::CompetitiveMenu},
         {"chapter select", ScreenKind::ChapterSelect},
-        {"challenge select", ScreenKind::ChallengeSelect},
-        {"challenge list", ScreenKind::ChallengeList},
-        {"new game question", ScreenKind::NewGameConfirmDialog},
         {"skip tutorial question", ScreenKind::SkipTutorialDialog},
     };
     for (const auto& [name, kind] : menuScreens) {
@@ -198,6 +216,21 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
         push(kind);
         look(name);
     }
+    // The questions over the menus that ask them.
+    menus();
+    push(ScreenKind::QuestMenu);
+    push(ScreenKind::NewGameConfirmDialog);
+    look("new game question");
+    // The first chapter open to play.
+    menus();
+    app->profile().story.activeLevelMax = firstForestLevel(app->tables().arenaTables[0]);
+    push(ScreenKind::ChapterSelect);
+    auto* chapters = shown<ChapterSelectView>();
+    ASSERT_NE(chapters, nullptr);
+    chapters->onPlay(views());
+    settle();
+    ASSERT_NE(shown<ChapterConfirmDialog>(), nullptr);
+    look("chapter question");
     // Options over the main menu, and the credits over both, as the main menu opens them.
     menus();
     app->postMainMenu();
@@ -206,11 +239,16 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
     look("options");
     push(ScreenKind::Credits);
     look("credits");
-    // The wait for a second player over the multiplayer menu and its extras.
+    // The wait for a second player over the multiplayer menu and its extras, kept up as
+    // while the platform looks for one.
     menus();
     push(ScreenKind::MultiplayerMenu);
-    push(ScreenKind::WaitingForPlayerDialog);
-    look("waiting for a player");
+    {
+        const StillWaiting waiting;
+        push(ScreenKind::WaitingForPlayerDialog);
+        look("waiting for a player");
+        resetViews(views());
+    }
     for (int picture = 0; picture < 2; ++picture) {
         menus();
         ScreenArgs shown;
@@ -225,13 +263,19 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
         {"waves intro", GameMode::Waves},
         {"hardcore intro", GameMode::Hardcore},
     };
+    // Each intro over the menu that opens it, as the menu's mode button pushes it.
     for (const auto& [name, mode] : survivalModes) {
         menus();
+        push(ScreenKind::SurvivalMenu);
         app->profile().play.gameMode = mode;
         push(ScreenKind::SurvivalIntro);
         look(name);
     }
+    // The challenge list and the select over it, as the game opens them, then an intro.
     menus();
+    app->postChallengeSelect();
+    settle();
+    look("challenge select");
     ScreenArgs intro;
     intro.challenge = 0;
     push(ScreenKind::ChallengeIntro, intro);

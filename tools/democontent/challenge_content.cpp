@@ -36,12 +36,12 @@ void challengeSelect(LayoutBuilder& l) {
     l.quad(0, 136, 320, 40, kPaper);                                        // 2
     l.quad(0, 114, 320, 4, kInk);                                           // 3
     l.spot(0, 137, 300, 30);                                                // 4 title
-    l.button(-150, -136);                                                   // 5 BACK
-    buttonCaption(l, -150, -136);                                           // 6
+    l.button(-150, -132);                                                   // 5 BACK
+    buttonCaption(l, -150, -132);                                           // 6
     l.spot(0, 0, 2, 2);                                                     // 7 guide
     l.quad(0, kChallengeListY - kChallengeListHeight / 2 - 4, kChallengeListWidth + 12, 4,
            kSeal);                 // 8
-    heroSkinToggle(l, 170, -134);  // 9
+    heroSkinToggle(l, 170, -132);  // 9
 }
 
 // A row stands on its root's line and reaches one row height up.
@@ -61,13 +61,17 @@ void challengeRow(LayoutBuilder& l) {
     l.spot(-30, kRowMiddle, 200, 24);  // 8 title
 }
 
+// A sheet laid on the grove in place of the list, which it hides whole.
 void challengeIntro(LayoutBuilder& l) {
-    l.quad(0, 0, 430, 296, kDialogFace);  // 0
-    l.quad(0, 145, 430, 6, kInk);         // 1
-    l.spot(0, 120, 390, 30);              // 2 number and title
-    l.spot(0, 66, 370, 60);               // 3 description
-    l.button(100, -122);                  // 4 proceed
-    buttonCaption(l, 100, -122);          // 5
+    l.group(0, 0, [](LayoutBuilder& b) {
+        menuGrove(b);
+        b.quad(0, 0, 430, 296, kDialogFace);
+    });                            // 0
+    l.quad(0, 145, 430, 6, kInk);  // 1
+    l.spot(0, 120, 390, 30);       // 2 number and title
+    l.spot(0, 66, 370, 60);        // 3 description
+    l.button(100, -122);           // 4 proceed
+    buttonCaption(l, 100, -122);   // 5
     const float rows[] = {12, -24, -60};
     for (float y : rows)
         l.spot(50, y, 200, 22);    // 6, 7, 8 the results for one, two and three stars
@@ -90,12 +94,9 @@ void challengeCompleted(LayoutBuilder& l) {
     l.quad(0, 0, 476, 284, kDialogFace);  // 0
     l.spot(0, 112, 400, 30);              // 1 number and title
     l.spot(0, 74, 400, 34);               // 2 CHALLENGE COMPLETED
-    l.button(-158, -110);                 // 3 MENU
-    buttonCaption(l, -158, -110);         // 4
-    l.button(0, -110);                    // 5 TRY AGAIN
-    buttonCaption(l, 0, -110);            // 6
-    l.button(158, -110);                  // 7 NEXT
-    buttonCaption(l, 158, -110);          // 8
+    rowButton(l, -kRowButtonX, -110);     // 3 MENU, 4
+    rowButton(l, 0, -110);                // 5 TRY AGAIN, 6
+    rowButton(l, kRowButtonX, -110);      // 7 NEXT, 8
     l.spot(0, 36, 200, 20);               // 9 SCORE
     l.spot(-56, -4, 40, 40);              // 10, 11, 12 the stars' places
     l.spot(0, -4, 40, 40);

@@ -18,11 +18,12 @@ constexpr res::Id kChallengeRowLayout(pack::kLayoutFolder, pack::kChallengeRowLa
 constexpr res::Id kChallengeIntroLayout(pack::kLayoutFolder, pack::kChallengeIntroLayout);
 constexpr res::Id kChallengeCompletedLayout(pack::kLayoutFolder, pack::kChallengeCompletedLayout);
 constexpr res::Id kChallengeLockedText(pack::kMessageFolder, pack::kChallengeLockedText);
-// A row's height, and the list's area in the select's layout (points from the centre, y up).
+// A row's height, and the list's area in the select's layout (points from the centre, y up):
+// four whole rows, in a frame that the tablet enlarges between the title and BACK.
 constexpr float kChallengeRowHeight = 40;
-constexpr float kChallengeListY = -8;
+constexpr float kChallengeListY = -1;
 constexpr float kChallengeListWidth = 400;
-constexpr float kChallengeListHeight = 192;
+constexpr float kChallengeListHeight = 4 * kChallengeRowHeight;
 
 void addChallengeLayouts(LayoutPack& pack3);
 std::map<int, std::string> challengeMessages();

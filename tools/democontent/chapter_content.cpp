@@ -74,12 +74,9 @@ void chapterSelect(LayoutBuilder& l) {
     for (int i = 0; i < kChapterCount; ++i)
         l.spot(60.0f * i - 150, -86, 30, 24);
     l.spot(0, 0, kChapterCardSpacing / 1.2f, 1);  // 8: the cards' spacing, less a fifth
-    l.button(160, -128);                          // 9 DOJO
-    caption(l, 160, -128);                        // 10
-    l.button(-160, -128);                         // 11 BACK
-    caption(l, -160, -128);                       // 12
-    l.button(0, -128);                            // 13 PLAY
-    caption(l, 0, -128);                          // 14
+    rowButton(l, kRowButtonX, -128);              // 9 DOJO, 10
+    rowButton(l, -kRowButtonX, -128);             // 11 BACK, 12
+    rowButton(l, 0, -128);                        // 13 PLAY, 14
     // Paper under the title and the numbers, which keep their places on every display.
     l.quad(0, 136, 320, 34, kPaper);  // 15
     l.quad(0, 119, 320, 3, kInk);     // 16

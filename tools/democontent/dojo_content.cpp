@@ -68,9 +68,10 @@ void statusPanel(LayoutBuilder& l) {
 }
 
 void upgradeScreen(LayoutBuilder& l) {
-    l.group(0, 0, &dojoWall);                                             // 0
-    caption(l, 156, 129);                                                 // 1 DONE, top right,
-    l.button(156, 129);                                                   // 2 on the paper
+    l.group(0, 0, &dojoWall);  // 0
+    // 1 DONE, top right on the paper, clear of its edges and of the title's seal.
+    caption(l, 153, 126);
+    l.wideButton(153, 126, 0.9f);                                         // 2
     l.button(-80, 52);                                                    // 3 HERO
     caption(l, -80, 52);                                                  // 4
     l.button(80, 52);                                                     // 5 NINJUTSU

@@ -152,35 +152,43 @@ void difficultyMenu(LayoutBuilder& l) {
 }
 
 void dialog(LayoutBuilder& l) {
-    l.quad(0, 0, 400, 220, kDialogFace);  // 0
-    l.spot(0, 70, 360, 30);               // 1 first line
+    // 0: the face with a brush line along its top, which the tablet enlarges together.
+    l.group(0, 0, [](LayoutBuilder& b) {
+        b.quad(0, 0, 400, 220, kDialogFace);
+        b.quad(0, 107, 400, 6, kInk);
+    });
+    l.spot(0, 70, 360, 30);  // 1 first line
     // 2 second line: its width is the wrap width; a short message sits at its centre, and the
     // credits take it as their page of whole lines, between the title and the buttons.
     l.spot(0, 2, 340, 104);
-    l.button(-90, -70);            // 3 left
-    caption(l, -90, -70);          // 4
-    l.button(90, -70);             // 5 right
-    caption(l, 90, -70);           // 6
-    l.quad(0, 107, 400, 6, kInk);  // 7: a brush line along the top, as on the pause menu
+    l.button(-90, -70);    // 3 left
+    caption(l, -90, -70);  // 4
+    l.button(90, -70);     // 5 right
+    caption(l, 90, -70);   // 6
 }
 
 void pauseMenu(LayoutBuilder& l) {
-    // The face ends above the extras panel's row, also as the tablet enlarges it.
-    l.quad(0, 22, 300, 236, kDialogFace);  // 0
-    l.quad(0, 137, 300, 6, kInk);          // 1: a brush line along the top
-    l.button(0, 90);                       // 2 RESUME
-    caption(l, 0, 90);                     // 3
-    l.button(0, 48);                       // 4 RESTART
-    caption(l, 0, 48);                     // 5
-    l.button(0, 6);                        // 6 OPTIONS
-    caption(l, 0, 6);                      // 7
-    l.button(0, -36);                      // 8 QUIT
-    caption(l, 0, -36);                    // 9
-    l.button(0, -78);                      // 10 DOJO
-    caption(l, 0, -78);                    // 11
-    extrasPanelSpot(l);                    // 12 extras panel
-    // 13 the title: above the top of a question opened over the menu on every display.
-    l.spot(0, 122, 260, 20);
+    // The face hangs from the screen's top, its brush line along it, and ends above the extras
+    // panel's row, also as the tablet enlarges it; DOJO keeps clear of its lower edge.
+    l.group(0, 0, [](LayoutBuilder& b) {
+        b.quad(0, 28, 300, 264, kDialogFace);
+        b.quad(0, 157, 300, 6, kInk);
+    });                  // 0
+    l.spot(0, 0, 2, 2);  // 1 unused
+    l.button(0, 90);     // 2 RESUME
+    caption(l, 0, 90);   // 3
+    l.button(0, 48);     // 4 RESTART
+    caption(l, 0, 48);   // 5
+    l.button(0, 6);      // 6 OPTIONS
+    caption(l, 0, 6);    // 7
+    l.button(0, -36);    // 8 QUIT
+    caption(l, 0, -36);  // 9
+    l.button(0, -78);    // 10 DOJO
+    caption(l, 0, -78);  // 11
+    extrasPanelSpot(l);  // 12 extras panel
+    // 13 the title: above the top of a question opened over the menu on every display, the
+    // tablet's enlarged question too.
+    l.spot(0, 140, 260, 20);
 }
 
 // A bar node: its capacity picture, its fill and, for health, the picture the screen drops.
@@ -220,12 +228,9 @@ void chapterSummary(LayoutBuilder& l) {
     l.spot(-70, 40, 160, 20);                           // 4 ENEMIES KILLED:
     l.spot(80, 40, 120, 20);                            // 5
     l.spot(0, 0, 360, 20);                              // 6 new challenges
-    l.button(-160, -80);                                // 7 MENU
-    caption(l, -160, -80);                              // 8
-    l.button(0, -80);                                   // 9 DOJO
-    caption(l, 0, -80);                                 // 10
-    l.button(160, -80);                                 // 11 CONTINUE
-    caption(l, 160, -80);                               // 12
+    rowButton(l, -kRowButtonX, -80);                    // 7 MENU, 8
+    rowButton(l, 0, -80);                               // 9 DOJO, 10
+    rowButton(l, kRowButtonX, -80);                     // 11 CONTINUE, 12
     extrasPanelSpot(l);                                 // 13 extras panel
     l.quad(0, 100, 300, 4, kSeal);                      // 14: dropped by the screen
 }
@@ -270,6 +275,13 @@ void paperedGrove(LayoutBuilder& l) {
 }
 
 void buttonCaption(LayoutBuilder& l, float x, float y) {
+    caption(l, x, y);
+}
+
+void rowButton(LayoutBuilder& l, float x, float y) {
+    // The row's outer edges keep a tenth of the screen's width free beside them.
+    constexpr float kRowButtonWidth = 0.86f;
+    l.wideButton(x, y, kRowButtonWidth);
     caption(l, x, y);
 }
 

@@ -47,6 +47,11 @@ void menuGrove(LayoutBuilder& l);
 // placeholder over a button at (x, y).
 void paperedGrove(LayoutBuilder& l);
 void buttonCaption(LayoutBuilder& l, float x, float y);
+// One button of a row of three across the screen, then its caption: narrower than a button,
+// so that the row keeps clear of the screen's sides.
+void rowButton(LayoutBuilder& l, float x, float y);
+// The x of the outer buttons of such a row.
+constexpr float kRowButtonX = 150;
 // The extras panel's place: its row of round buttons runs from there to the right along the
 // bottom edge up to 118 points below the centre, so a screen keeps its buttons above that.
 void extrasPanelSpot(LayoutBuilder& l);

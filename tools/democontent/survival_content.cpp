@@ -32,10 +32,11 @@ void survivalMenu(LayoutBuilder& l) {
     heroSkinToggle(l, 170, 56);                                // 13
 }
 
-// A scroll over the menu: the mode's name and words, the best on a shaded band, back and
-// proceed.
+// A scroll laid on the grove in place of the menu, which it hides whole: the mode's name and
+// words, the best on a shaded band, back and proceed.
 void survivalIntro(LayoutBuilder& l) {
     l.group(0, 0, [](LayoutBuilder& b) {
+        menuGrove(b);
         b.quad(0, 0, 404, 264, kInk);
         b.quad(0, 0, 400, 260, kDialogFace);
         b.quad(0, 127, 400, 6, kInk);
@@ -55,12 +56,13 @@ void survivalIntro(LayoutBuilder& l) {
 }
 
 // The summaries share one sheet: a title, result lines above a seal line, the best below it
-// on a shaded band. The sheet reaches down past the extras panel's row, which sits on it.
+// on a shaded band. The sheet runs on below the screen's foot, so the extras panel's row sits
+// on it clear of any edge.
 void summarySheet(LayoutBuilder& b) {
     b.quad(0, 0, kLayoutWidth, kLayoutHeight,
            Rgba(kMenuPaper[0], kMenuPaper[1], kMenuPaper[2], 255));
-    b.quad(0, 0, 444, 316, kInk);
-    b.quad(0, 0, 440, 312, kDialogFace);
+    b.quad(0, -10, 444, 336, kInk);
+    b.quad(0, -10, 440, 332, kDialogFace);
     b.quad(0, -22, 380, 74, kShade);
 }
 

@@ -46,11 +46,11 @@ void multiplayerMenu(LayoutBuilder& l) {
     buttonCaption(l, 0, 34);                                   // 5
     l.button(0, -8);                                           // 6 DOJO
     buttonCaption(l, 0, -8);                                   // 7
-    l.button(0, -96);                                          // 8 BACK
-    buttonCaption(l, 0, -96);                                  // 9
+    l.button(0, -92);                                          // 8 BACK
+    buttonCaption(l, 0, -92);                                  // 9
     extrasPanelSpot(l);                                        // 10 extras panel
     heroSkinToggle(l, 170, 56);                                // 11
-    l.spot(0, -52, 200, 40);                                   // 12 how a game is found
+    l.spot(0, -50, 200, 40);                                   // 12 how a game is found
 }
 
 void competitiveMenu(LayoutBuilder& l) {
@@ -71,19 +71,21 @@ void competitiveMenu(LayoutBuilder& l) {
 }
 
 void twoPlayerResult(LayoutBuilder& l) {
-    l.quad(0, 0, 440, 314, kDialogFace);  // 0: reaching past the extras panel's row
-    l.spot(0, 96, 360, 30);               // 1 headline
-    l.spot(-50, 50, 240, 20);             // 2 first line
-    l.spot(130, 50, 70, 20);              // 3 its number
-    l.spot(-50, 8, 240, 44);              // 4 second line: an alias may wrap
-    l.spot(130, 8, 70, 20);               // 5 its number
-    l.button(-90, -86);                   // 6 MENU
-    buttonCaption(l, -90, -86);           // 7
-    l.button(90, -86);                    // 8 TRY AGAIN
-    buttonCaption(l, 90, -86);            // 9
-    extrasPanelSpot(l);                   // 10 extras panel
-    l.quad(0, 127, 400, 6, kInk);         // 11: a brush line along the top
-    l.quad(0, 74, 300, 3, kSeal);         // 12: under the headline
+    // 0: running on below the screen's foot, so the extras panel's row sits on it clear of
+    // any edge.
+    l.quad(0, -10, 440, 334, kDialogFace);
+    l.spot(0, 96, 360, 30);        // 1 headline
+    l.spot(-50, 50, 240, 20);      // 2 first line
+    l.spot(130, 50, 70, 20);       // 3 its number
+    l.spot(-50, 8, 240, 44);       // 4 second line: an alias may wrap
+    l.spot(130, 8, 70, 20);        // 5 its number
+    l.button(-90, -86);            // 6 MENU
+    buttonCaption(l, -90, -86);    // 7
+    l.button(90, -86);             // 8 TRY AGAIN
+    buttonCaption(l, 90, -86);     // 9
+    extrasPanelSpot(l);            // 10 extras panel
+    l.quad(0, 127, 400, 6, kInk);  // 11: a brush line along the top
+    l.quad(0, 74, 300, 3, kSeal);  // 12: under the headline
 }
 
 }  // namespace

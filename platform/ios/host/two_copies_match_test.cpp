@@ -218,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A's player hosts from the multiplayer menu, thinks better of it and leaves: BACK of the wait,
 // BACK of the menu, then the main menu's SURVIVAL into a one-player tower run. Only then does B
 // accept the invite to A's address: nothing listens there any more, so B's invite fails and A
-// stays in its own game. The taps' centres on the normal display: the wait's BACK (330, 230),
-// the multiplayer menu's BACK (240, 255), the main menu's SURVIVAL (150, 148), TOWER (240, 84)
+// stays in its own game. The taps' centres on the normal display: the wait's BACK (240, 230),
+// the multiplayer menu's BACK (240, 252), the main menu's SURVIVAL (150, 148), TOWER (240, 84)
 // and the survival intro's proceed (330, 250).
 TEST(TwoCopiesMatchTest, LeavingTheWaitKeepsALaterGuestFromPullingTheHostAway) {
     test::TempDir dir;
@@ -231,8 +231,8 @@ TEST(TwoCopiesMatchTest, LeavingTheWaitKeepsALaterGuestFromPullingTheHostAway) {
                         "--frames 2100 --match-timeout 0 --player-id G:1001 --player-alias Ann "
                         "--match " +
                             address +
-                            " --tap 330,100@430 --tap 240,94@490 --tap 330,230@560 "
-                            "--tap 240,255@620 --tap 150,148@680 --tap 240,84@740 "
+                            " --tap 330,100@430 --tap 240,94@490 --tap 240,230@560 "
+                            "--tap 240,252@620 --tap 150,148@680 --tap 240,84@740 "
                             "--tap 330,250@800"),
             copyCommand(dir, "b",
                         "--frames 900 --match-timeout " + std::string(kMatchWait) +
