@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "engine/scene/folder.h"
+#include "engine/scene/manager.h"
 #include "engine/scene/node.h"
 #include "game/ingame/hud_test_fixture.h"
 #include "game/ingame/scripted_hero_test_support.h"
+#include "tests/support/built_data.h"
 #include "tests/support/log_capture.h"
 #include "tools/democontent/game_screen_content.h"
 #include "tools/democontent/layout_pack.h"
@@ -165,23 +169,63 @@ TEST_F(PowerGestureTest, SegmentsFollowTheFigureUnderThePanel) {
     }
 }
 
-TEST_F(PowerGestureTest, OnATabletThePanelSitsAtAQuarterAndItsFirstChildrenGrow) {
-    app->displayType_ = kTabletDisplay;
-    auto view = std::make_unique<PowerGestureView>(*app, 0, 0, 1024, 768, &hero);
-    Node* panel = view->panel();
-    EXPECT_EQ(panel->x, 256);
-    EXPECT_EQ(panel->y, 192);
-    // The layout's children 0 and 1 are 440 x 200 and 220 x 24 quads in the pack read here.
-    EXPECT_NEAR(panel->findChild(0)->scaleX, 440 * 1.2f, 1e-3);
-    EXPECT_NEAR(panel->findChild(1)->scaleY, 24 * 1.2f, 1e-3);
-    // The figures are drawn pictures at their own size: they do not grow.
-    EXPECT_NEAR(panel->findChild(9)->scaleX, 1, 1e-3);
-    // Touches are halved before they reach the hero.
-    view->touchBegan(3, 300, 200);
-    const std::vector<std::string> began = {"began 150,100 #0"};
-    EXPECT_EQ(hero.log, began);
-    view.reset();
+// Each display reads its own pack (the larger ones the "@2x" pack); the overlay draws offscreen
+// on those, where a point is two pixels, so the figures have the layout's size in points on
+// every display, and all five lie on the screen.
+TEST_F(PowerGestureTest, TheFiguresHaveOneSizeInPointsOnEveryDisplay) {
+    const std::vector<uint8_t> packs[] = {test::builtFile("3.mp"), test::builtFile("3@2x.mp")};
+    struct Case {
+        int display;
+        float width, height;  // the canvas
+        float quarter;        // where the panel sits, as a share of the canvas
+        float grown;          // the panel's face on the display
+    };
+    const Case cases[] = {{kNormalDisplay, 480, 320, 0.5f, 1},
+                          {kHighResolutionDisplay, 960, 640, 0.25f, 1},
+                          {kTabletDisplay, 1024, 768, 0.25f, 1.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "display " << c.display);
+        app->displayType_ = c.display;
+        const std::vector<uint8_t>& pack = packs[c.display == kNormalDisplay ? 0 : 1];
+        app->resources_->installFolder(std::make_unique<res::Folder>(3, pack.data(), pack.size()));
+        hero = ScriptedHero();
+        PowerGestureView view(*app, 0, 0, c.width, c.height, &hero);
+        Node* panel = view.panel();
+        ASSERT_NE(panel, nullptr);
+        const Vec2<float> centre(c.width * c.quarter, c.height * c.quarter);
+        EXPECT_EQ(panel->x, centre.x);
+        EXPECT_EQ(panel->y, centre.y);
+        EXPECT_NEAR(panel->findChild(0)->scaleX, content::kGesturePanelWidth * c.grown, 1e-3);
+        EXPECT_NEAR(panel->findChild(0)->scaleY, content::kGesturePanelHeight * c.grown, 1e-3);
+        // The points the overlay works in span the canvas's points halved on the larger
+        // displays.
+        const float across = centre.x * 2, up = centre.y * 2;
+        ASSERT_EQ(hero.segments.size(), 20u);
+        for (int g = 0; g < PowerGestureView::kGroups; ++g) {
+            float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+            for (const ScriptedHero::Segment& s : hero.segments) {
+                if (s.gestureClass != g)
+                    continue;
+                left = std::min({left, s.x0, s.x1});
+                right = std::max({right, s.x0, s.x1});
+                bottom = std::min({bottom, s.y0, s.y1});
+                top = std::max({top, s.y0, s.y1});
+            }
+            EXPECT_NEAR(right - left, content::kFigureWidth, 1e-3) << g;
+            EXPECT_NEAR(top - bottom, content::kFigureHeight, 1e-3) << g;
+            EXPECT_NEAR((left + right) / 2, centre.x + content::kFigureX[g], 1e-3) << g;
+            EXPECT_NEAR((bottom + top) / 2, centre.y + content::kFigureY, 1e-3) << g;
+            EXPECT_TRUE(left > 0 && right < across && bottom > 0 && top < up) << g;
+        }
+        // Touches are halved before they reach the hero on the larger displays.
+        view.touchBegan(3, 300, 200);
+        const std::string began =
+            c.display == kNormalDisplay ? "began 300,200 #0" : "began 150,100 #0";
+        EXPECT_EQ(hero.log, std::vector<std::string>({began}));
+    }
     app->displayType_ = kNormalDisplay;
+    // The folder over the packs read here goes before they do.
+    app->resources_->installFolder(std::make_unique<res::Folder>(3, kNormalDisplay));
 }
 
 TEST_F(PowerGestureTest, TheTutorialPointsAtTheThirdFigure) {

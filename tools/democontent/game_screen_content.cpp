@@ -713,6 +713,8 @@ namespace {
 
 // The jutsu of each figure group of the panel, in the panel's order.
 constexpr int kFigureJutsu[5] = {0, 3, 2, 1, 4};
+// The scrolls' rods, and the rail they hang from.
+const Rgba kScrollWood(120, 78, 40, 255);
 // Pack 84 after the pointer: the figures' page, then per group its unavailable and its
 // available scroll.
 constexpr uint16_t kFigurePage = kGestureHint.res + 3;
@@ -725,15 +727,24 @@ res::Id figurePicture(int group, bool available) {
 }  // namespace
 
 void addGesturePanel(LayoutPack& pack3) {
+    // The overlay draws the panel offscreen on the larger displays, where a point is two
+    // pixels already: it is laid out at the same size in both packs, its pictures drawn at
+    // their finer texels.
     pack3.add(kGesturePanelLayout.res, [](LayoutBuilder& b) {
-        b.quad(0, 0, 440, 200, Rgba(24, 22, 26, 200));      // 0 the panel
-        b.quad(0, 118, 220, 24, Rgba(236, 226, 204, 255));  // 1 the title strip
+        const float k = 1.0f / b.scale();
+        b.quad(0, 0, kGesturePanelWidth * k, kGesturePanelHeight * k,
+               Rgba(24, 22, 26, 200));  // 0 the panel
+        // 1 the rail the scrolls hang from; nothing is written over the figures outside the
+        // tutorial, whose words come in a strip of their own.
+        b.quad(0, (kFigureY + kFigureHeight / 2 + 2) * k, (kGesturePanelWidth - 20) * k, 4 * k,
+               kScrollWood);
         for (int g = 0; g < 5; ++g) {
             // Unavailable, available, and the figure itself: the scroll's edges are the
             // strokes the player draws.
-            b.picture(kFigureX[g], kFigureY, figurePicture(g, false));
-            b.picture(kFigureX[g], kFigureY, figurePicture(g, true));
-            b.spot(kFigureX[g], kFigureY, kFigureWidth, kFigureHeight);
+            const float x = kFigureX[g] * k, y = kFigureY * k;
+            b.picture(x, y, figurePicture(g, false), k);
+            b.picture(x, y, figurePicture(g, true), k);
+            b.spot(x, y, kFigureWidth * k, kFigureHeight * k);
         }
     });
 }
@@ -753,7 +764,7 @@ Picture figureScroll(int scale, int jutsu, bool available) {
         const uint8_t f = static_cast<uint8_t>(m / 2 + 50);
         return Rgba(f, f, f, v.a);
     };
-    const Rgba paper = grey(Rgba(240, 230, 206, 255)), wood = grey(Rgba(120, 78, 40, 255));
+    const Rgba paper = grey(Rgba(240, 230, 206, 255)), wood = grey(kScrollWood);
     const Rgba ink = grey(kInk), colour = grey(Rgba(c[0], c[1], c[2], 255));
     Sketch k(w, h, static_cast<float>(scale));
     k.rect(2, 3, w - 2, h - 3, paper)
@@ -814,18 +825,20 @@ std::vector<uint8_t> gestureHintPack(int scale) {
     PackWriter pack;
     for (uint16_t res = 0; res < kGestureHint.res; ++res)
         pack.addComposition(0, 0, RecordBuilder().u32(0));
-    // The brush sweeping across the figure from its left to its right, its tip on the line.
+    // The brush sweeping across the figure from its left to its right, its tip on the line. The
+    // overlay and the tutorial's level draw it offscreen on the larger displays: it moves in
+    // points in both packs, the brush drawn at its finer texels.
     const uint16_t page = kGestureHint.res + 1;
     const res::Id brush(kGestureHint.folder, static_cast<uint16_t>(page + 1));
     constexpr float kLength = 1.2f;
-    const float s = static_cast<float>(scale);
+    const float s = static_cast<float>(scale), fine = 1 / s;
     RecordBuilder clip;
     clip.f32(kLength).u32(1);
     clip.u16(0).u16(1).u32(2);
     for (const auto& [t, x] : {std::pair<float, float>{0, -60}, {kLength, 60}}) {
         clip.f32(t)
             .element(ELEMENT_IMAGE, 0, kQuadFlags)
-            .f32s({x * s, kBrushHeight / 2 * s, 1, 1})
+            .f32s({x, kBrushHeight / 2, fine, fine})
             .id(brush);
         clip.f32s({1, 1, 1, 1});
     }
@@ -860,9 +873,12 @@ std::vector<uint8_t> gestureHintPack(int scale) {
 }
 
 void addGestureWords(PackWriter& pack, int scale) {
-    // The instruction's strip slides in above the panel with its words on it.
-    constexpr float kLength = 0.5f, kFromY = 160, kToY = 118, kWidth = 280, kHeight = 24;
-    const float s = static_cast<float>(scale);
+    // The instruction's strip slides up into place below the panel with its words on it, in
+    // points on every display (the overlay draws it offscreen on the larger ones), the words at
+    // their finer texels.
+    constexpr float kLength = 0.5f, kFromY = kGestureWordsY - 36, kToY = kGestureWordsY;
+    constexpr float kWidth = kGestureWordsWidth, kHeight = kGestureWordsHeight;
+    const float s = static_cast<float>(scale), fine = 1 / s;
     const Rgba c(178, 34, 30, 255);
     RecordBuilder clip;
     clip.f32(kLength).u32(2);
@@ -870,14 +886,13 @@ void addGestureWords(PackWriter& pack, int scale) {
     for (const auto& [t, y] : {std::pair<float, float>{0, kFromY}, {kLength, kToY}}) {
         clip.f32(t)
             .element(ELEMENT_COLOR, 0, kQuadFlags)
-            .f32s({0, y * s, kWidth * s, kHeight * s, unit(c.r), unit(c.g), unit(c.b), unit(c.a)});
+            .f32s({0, y, kWidth, kHeight, unit(c.r), unit(c.g), unit(c.b), unit(c.a)});
     }
-    // The words page is drawn at the pack's scale already.
     clip.u16(0).u16(1).u32(2);
     for (const auto& [t, y] : {std::pair<float, float>{0, kFromY}, {kLength, kToY}}) {
         clip.f32(t)
             .element(ELEMENT_IMAGE, 0, kQuadFlags)
-            .f32s({0, y * s, 1, 1})
+            .f32s({0, y, fine, fine})
             .id(gestureInstructionWords());
         clip.f32s({1, 1, 1, 1});
     }

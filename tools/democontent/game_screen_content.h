@@ -38,6 +38,17 @@ constexpr float kFigureX[5] = {-160, -80, 0, 80, 160};
 constexpr float kFigureY = 0;
 constexpr float kFigureWidth = 44;
 constexpr float kFigureHeight = 90;
+// The panel's face under the figures; on the tablet the overlay makes it 1.2 times larger, so
+// it stays within the tablet's 512 points across. It covers the tutorial's lesson panel under
+// it on every display (level points 225 to 255 up, on the tablet 64 higher) rather than
+// cutting it in two.
+constexpr float kGesturePanelWidth = 420;
+constexpr float kGesturePanelHeight = 216;
+// The tutorial's instruction strip {109,37}, in points from the point the overlay plays it at
+// (the phones' centre): below the panel on every display, the tablet's larger one included.
+constexpr float kGestureWordsY = -124;
+constexpr float kGestureWordsWidth = 280;
+constexpr float kGestureWordsHeight = 24;
 // The pause button's centre on every panel, in points from the screen's centre.
 constexpr float kPauseX = 212, kPauseY = 132;
 // The DOJO sign's, below and left of the pause sign: the mode's counter keeps the top row

@@ -182,16 +182,19 @@ class NewcomerTest : public ::testing::Test {
                         bound);
     }
 
-    // The window point (from the top left) of a canvas point (y up).
+    // The window point (from the top left) of a canvas point (y up); the high-resolution
+    // phone's window counts 480 x 320 points over its 960 x 640 canvas.
     Vec2<float> windowPoint(const Vec2<float>& p) {
-        const Vec2<float> window = delegate_->windowSize();
+        const Vec2<float> window = delegate_->windowPoints();
         const GLCanvas& canvas = *delegate_->canvas();
         return Vec2<float>(p.x * window.x / canvas.width(),
                            window.y - p.y * window.y / canvas.height());
     }
-    // Starts a touch of canvas points on the next frame; returns at once.
-    void beginTouch(const std::vector<Vec2<float>>& points) {
+    // Starts a touch of canvas points on the next frame; returns at once. A pinch holds Ctrl, so
+    // the mouse's mirror about the window's centre is a second finger.
+    void beginTouch(const std::vector<Vec2<float>>& points, bool pinch = false) {
         ScriptedTouch t;
+        t.pinch = pinch;
         for (const Vec2<float>& p : points)
             t.points.push_back(windowPoint(p));
         t.frame = delegate_->canvas()->presentCount();
