@@ -593,6 +593,49 @@ TEST_F(HostViewsTest, ThePickerAndAlertsAreDrawnOverTheGameAndAnsweredByTaps) {
     EXPECT_FALSE(overlay().published().alert.open);
 }
 
+// The main menu's social button opens the service's dashboard in the game's window: a sheet
+// with its title and CLOSE over the menu's last picture, shaded, while the game is held. CLOSE
+// gives the game back; left alone without a window it closes by itself.
+TEST_F(HostViewsTest, TheDashboardIsDrawnOverTheHeldMenuUntilClosed) {
+    start({"--network", "offline", "--game-center", "off"});
+    frames(10);
+    const GLCanvas& canvas = *delegate_->canvas();
+    const ScreenImage menu = captureScreen(canvas);
+    const int gameFrames = game().frameCount();
+    GameBridge::launchDashboard();
+    ASSERT_TRUE(delegate_->dashboardShown());
+    frames(3);
+    EXPECT_TRUE(game().paused());
+    EXPECT_EQ(game().frameCount(), gameFrames) << "the game ran under the dashboard";
+    EXPECT_TRUE(overlay().holdsPicture());
+    const ScreenImage shown = picture("dashboard.png");
+    const float w = canvas.width(), h = canvas.height();
+    // Round the sheet the held menu shows through the shade.
+    const Rect<float> strip(0, 0, w * 0.04f, h);
+    EXPECT_NEAR(meanBrightness(shown, strip, canvas),
+                meanBrightness(menu, strip, canvas) * 95 / 255, 3.0);
+    EXPECT_GT(
+        countWhere(shown, Rect<float>(w * 0.2f, h * 0.75f, w * 0.6f, h * 0.2f), canvas, redInk), 50)
+        << "no title";
+    EXPECT_GT(count(shown, overlay().closeButton(), canvas, kSeal), 100) << "no CLOSE";
+    // The words in the middle of the sheet, between its rule and CLOSE.
+    EXPECT_GT(countWhere(shown, Rect<float>(w * 0.1f, h * 0.4f, w * 0.8f, h * 0.2f), canvas,
+                         [](const Rgba& p) { return p.r < 140 && p.g < 140 && p.b < 140; }),
+              50)
+        << "no words";
+    tapCentre(overlay().closeButton());
+    EXPECT_FALSE(delegate_->dashboardShown());
+    EXPECT_FALSE(game().paused());
+    EXPECT_FALSE(overlay().published().page.open);
+    EXPECT_GT(game().frameCount(), gameFrames);
+
+    GameBridge::launchDashboard();
+    ASSERT_TRUE(delegate_->dashboardShown());
+    EXPECT_TRUE(runUntil([&] { return !delegate_->dashboardShown(); },
+                         AppDelegate::kScriptedAnswerFrames + 5));
+    EXPECT_FALSE(game().paused());
+}
+
 TEST(GameCenterPagesTest, NamesFromIds) {
     struct Case {
         const char* id;
