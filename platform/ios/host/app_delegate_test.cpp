@@ -147,6 +147,23 @@ App* createRecordingApp(EventQueue* queue, GLCanvas* canvas) {
     return app;
 }
 
+// While it lives the program's caches folder (the social service's record) is a scratch folder
+// of its own; the roots that were there are put back at its end.
+class ScratchCaches {
+  public:
+    ScratchCaches() : roots_(IPhoneFileSystem::instance()->roots()) {
+        IPhoneFileSystem::instance()->setCachesDirectory(dir_.path());
+    }
+    ~ScratchCaches() { IPhoneFileSystem::instance()->setRoots(roots_); }
+    ScratchCaches(const ScratchCaches&) = delete;
+    ScratchCaches& operator=(const ScratchCaches&) = delete;
+    std::string operator/(const std::string& name) const { return dir_ / name; }
+
+  private:
+    test::TempDir dir_;
+    FileSystemRoots roots_;
+};
+
 class AppDelegateTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -733,10 +750,7 @@ TEST_F(AppDelegateTest, HeadlessAlertsTakeTheScriptedAnswer) {
 // Escape closes it, and so does a click on its CLOSE. Frames are driven one at a time, well
 // within the frames after which a run without a window closes it by itself.
 TEST_F(AppDelegateTest, TheDashboardTakesTheClicksUntilEscapeOrItsCloseEndsIt) {
-    test::TempDir caches;
-    IPhoneFileSystem& files = *IPhoneFileSystem::instance();
-    const FileSystemRoots roots = files.roots();
-    files.setCachesDirectory(caches.path());
+    ScratchCaches caches;
     AppDelegate d(options("normal", true));
     ASSERT_TRUE(d.didFinishLaunching());
     App& app = *d.app();
@@ -800,16 +814,12 @@ TEST_F(AppDelegateTest, TheDashboardTakesTheClicksUntilEscapeOrItsCloseEndsIt) {
     EXPECT_EQ(record_.touchLines(), (std::vector<std::string>{"began 0", "ended 0"}));
     d.terminate();
     EXPECT_EQ(d.run(), 0);
-    files.setRoots(roots);
 }
 
 // A save's reports from a frame on the App thread each wait for the main thread, which
 // resumes the App meanwhile: they all end, and land in the service's record.
 TEST_F(AppDelegateTest, AFramesReportsEndWhileTheMainThreadResumes) {
-    test::TempDir caches;
-    IPhoneFileSystem& files = *IPhoneFileSystem::instance();
-    const FileSystemRoots roots = files.roots();
-    files.setCachesDirectory(caches.path());
+    ScratchCaches caches;
     {
         Record record;
         gRecord = &record;
@@ -833,7 +843,6 @@ TEST_F(AppDelegateTest, AFramesReportsEndWhileTheMainThreadResumes) {
         EXPECT_EQ(d.run(), 0);
         EXPECT_TRUE(record.reportsDone);
     }
-    files.setRoots(roots);
     std::ifstream in(caches / AppDelegate::kSocialRecordName);
     int lines = 0;
     for (std::string line; std::getline(in, line);)
@@ -1098,17 +1107,13 @@ TEST_F(AppDelegateTest, IdleTimerFlagTurnsTheScreensaver) {
 // The last start-up step hands the launch options to the social-gaming service, which notes
 // their names.
 TEST_F(AppDelegateTest, LaunchOptionsReachTheSocialService) {
-    test::TempDir caches;
-    IPhoneFileSystem& files = *IPhoneFileSystem::instance();
-    const FileSystemRoots roots = files.roots();
-    files.setCachesDirectory(caches.path());
+    ScratchCaches caches;
     {
         AppDelegate d(options("normal", true));
         d.setLaunchOptions({{"remoteNotification", "{\"alert\":\"hi\"}"}});
         ASSERT_TRUE(d.didFinishLaunching());
         EXPECT_EQ(d.startupSteps().back(), "handLaunchOptions");
     }
-    files.setRoots(roots);
     std::ifstream in(caches / AppDelegate::kSocialRecordName);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("{\"call\":\"launchOptions\",\"options\":[\"remoteNotification\"]}"),
