@@ -611,8 +611,9 @@ void HostOverlay::buildAlert() {
             widest = std::max(widest, measure(caption, alertLines_.back()) * scale);
         }
         const float height = static_cast<float>(alertLines_.size()) * caption->lineHeight() * scale;
+        // Smaller words fit more to a line as well: the height goes with the square.
         const float shrink = std::min(widest > textWidth ? textWidth / widest : 1.0f,
-                                      height > room ? room / height : 1.0f);
+                                      height > room ? std::sqrt(room / height) : 1.0f);
         if (shrink >= 1)
             break;
         scale *= shrink * 0.98f;

@@ -661,7 +661,8 @@ TEST_F(HostViewsTest, TheDashboardIsDrawnOverTheHeldMenuUntilClosed) {
 
 // The rate prompt says its whole message inside its frame on every display: the words keep
 // clear of the frame's sides and stand apart from the title above them. So does an alert whose
-// message is one word too long for a line (an address the player is asked to leave for).
+// message is one word too long for a line (an address the player is asked to leave for), and
+// one whose message is longer than the screen.
 TEST_F(HostViewsTest, AlertWordsFitTheirFrameOnEveryDisplay) {
     const auto dark = [](const Rgba& p) { return p.r < 90 && p.g < 90 && p.b < 90; };
     const auto reddish = [](const Rgba& p) { return p.r > 80 && p.g < 60 && p.b < 60; };
@@ -714,6 +715,19 @@ TEST_F(HostViewsTest, AlertWordsFitTheirFrameOnEveryDisplay) {
             "https://games.example/promo/more-games/inkblade-the-quest-and-its-sequels", true,
             "CANCEL", true, "OPEN", false, "");
         expectFits(std::string("long-word-alert-") + display);
+        // A message longer than the screen has room for is drawn smaller, not cut short.
+        std::string longMessage;
+        for (int i = 0; i < 40; ++i)
+            longMessage += "Every word of this message is said, however long it runs. ";
+        GameBridge::startPopUp(8, "A long message", longMessage.c_str(), true, "OK", false, "",
+                               false, "");
+        ASSERT_TRUE(runUntil([&] { return overlay().published().alert.open; }, 10));
+        frames(2);
+        const Rect<float> box = overlay().alertBox();
+        EXPECT_GE(box.origin.y, 0);
+        EXPECT_LE(box.origin.y + box.size.y, delegate_->canvas()->height());
+        EXPECT_GT(box.size.y, delegate_->canvas()->height() * 0.7f) << "smaller than need be";
+        expectFits(std::string("long-message-alert-") + display);
         finish();
     }
 }
