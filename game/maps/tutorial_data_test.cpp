@@ -13,8 +13,10 @@
 #include "engine/scene/manager.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_content.h"
+#include "engine/scene/ustring.h"
 #include "game/app/arena_table_reader.h"
 #include "game/app/csv_reader.h"
+#include "game/app/game_over_tips.h"
 #include "game/config/pack_numbers.h"
 #include "game/maps/map_data_test_support.h"
 #include "game/maps/tutorial_test_support.h"
@@ -135,6 +137,18 @@ TEST_F(MapDataTest, OrbLessonsShowTheirOwnInstruction) {
     // What each orb lesson gave is said once it is over, in the next picture clip.
     EXPECT_EQ(tools::democontent::stepClipWords(21).rfind("XP taken!", 0), 0u);
     EXPECT_EQ(tools::democontent::stepClipWords(31).rfind("Healed!", 0), 0u);
+    // The game-over tip on red orbs asks for the heal lesson's stroke: an orb is taken where
+    // the hero reaches it, and a stroke through it carries the hero there.
+    int redOrbTips = 0;
+    for (int tip = game_over_tips::kFirstGeneral;
+         tip < game_over_tips::kFirstGeneral + game_over_tips::kGeneralCount; ++tip) {
+        const std::string text = res::getText(res::Id(pack::kMessageFolder, tip)).bytes();
+        if (text.find("Red orb") == std::string::npos)
+            continue;
+        ++redOrbTips;
+        EXPECT_NE(text.find("stroke through"), std::string::npos) << text;
+    }
+    EXPECT_EQ(redOrbTips, 1);
 }
 
 TEST_F(MapDataTest, BuiltQuestTableStartsWithTheTutorialsThreeEntries) {

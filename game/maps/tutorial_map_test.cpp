@@ -226,6 +226,28 @@ TEST_F(TutorialTest, EachOrbWaitsAtTheStopLineAndStillBecomesTakeable) {
     EXPECT_EQ(xp.orb(2).state, Orb::kFloating);
 }
 
+// The still step after the XP lesson says the orb was taken: by then the taken orb has played
+// its collect clip and is no longer drawn, where frozen mid-clip it would look untaken.
+TEST_F(TutorialTest, TheTakenXpOrbIsGoneBeforeTheStillStepSaysSo) {
+    profile().story.tutorialActive = true;
+    TutorialPlace map(1, 1);
+    std::vector<std::string> log;
+    map.useRecorders(&log);
+    map.updateStep(1.1f);  // the opening clip has ended
+    map.heroes->position = {200, 70};
+    map.at(13, 0.6f);
+    map.xpOrbs()->spawn({200, 90}, OrbPool::kXp);
+    std::vector<int> steps{13};
+    for (int i = 0; i < 120 && map.tutorialStep() < 16; ++i) {
+        map.update(1.0f / 60);
+        if (map.tutorialStep() != steps.back())
+            steps.push_back(map.tutorialStep());
+    }
+    EXPECT_EQ(steps, (std::vector<int>{13, 14, 15, 16}));
+    EXPECT_TRUE(has(log, "xp orbs 1"));
+    EXPECT_EQ(map.xpOrbs()->orb(0).state, Orb::kFree);
+}
+
 struct OrbCase {
     int step;
     bool xpOrb;

@@ -333,7 +333,9 @@ std::vector<uint8_t> messagePack() {
          "Buy life and stamina upgrades in the dojo. What you buy in a level is yours once "
          "you reach a checkpoint."},
         {34, "Every slash costs stamina: wait a moment for it to come back."},
-        {35, "Red orbs heal you: run or leap into them before they drift away."},
+        {35,
+         "Red orbs heal you: stroke through one and the hero dashes into it before it "
+         "drifts away."},
         {36, "Swordsmen and chiefs parry from the front: cut them from behind."},
         {38, "The gorilla lands where you are heading: turn while it is in the air."},
         {39, "Leap over the gunslinger's bullets and cut him as soon as he shows."},

@@ -37,18 +37,6 @@ namespace vosk {
 
 namespace {
 
-// Shows a desktop message box and waits for the player's button. A desktop that cannot show one
-// (a virtual display without the X core fonts, say) is said once per box, not passed over in
-// silence: the caller then answers as the box's cancel button.
-bool showMessageBox(const SDL_MessageBoxData& data, int& chosen) {
-    if (SDL_ShowMessageBox(&data, &chosen) == 0)
-        return true;
-    LogMessage(LOG_WARNING) << "No message box could be shown for \"" << data.title << "\" ("
-                            << SDL_GetError() << ")";
-    chosen = -1;
-    return false;
-}
-
 // The display refresh the frame driver counts in.
 constexpr std::chrono::nanoseconds kRefresh(1000000000 / 60);
 // The canvas orientation of the landscape interface orientation the game starts in.
@@ -313,8 +301,9 @@ void AppDelegate::initSocial() {
     hooks.showAlert = [this](const AlertBox& box, std::function<void(int)> answer) {
         showAlert(box, std::move(answer));
     };
-    if (window_)
-        hooks.showDashboard = [this] { showDashboardBox(); };
+    hooks.showDashboard = [this](std::function<void()> closed) {
+        showDashboardBox(std::move(closed));
+    };
     hooks.hideLoadingIndicator = [this] {
         if (canvas_)
             canvas_->hideLoadingIndicator();
@@ -346,19 +335,42 @@ void AppDelegate::answerAlert(int index) {
         answered.answer(index);
 }
 
-void AppDelegate::showDashboardBox() {
-    SDL_MessageBoxButtonData close{};
-    close.flags = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    close.text = "Close";
-    SDL_MessageBoxData data{};
-    data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.window = window_->sdlWindow();
-    data.title = "Inkblade: The Quest";
-    data.message = "Scores and achievements are kept in the social service's record.";
-    data.numbuttons = 1;
-    data.buttons = &close;
-    int chosen = 0;
-    showMessageBox(data, chosen);
+void AppDelegate::showDashboardBox(std::function<void()> closed) {
+    if (!app_) {
+        if (closed)
+            closed();
+        return;
+    }
+    // It comes up over any page; a page that closes gives the game back, so it is held again.
+    if (pageKind_ != PageKind::None) {
+        closePage();
+        pause(false);
+    }
+    pageKind_ = PageKind::Dashboard;
+    page_ = HostOverlay::Page();
+    page_.open = true;
+    page_.held = true;
+    page_.title = "Inkblade: The Quest";
+    page_.caption = social_ ? social_->service().recordPath() : std::string();
+    // The stand-in keeps no list to show: the sheet says where its record is.
+    page_.empty = "Scores and achievements are kept in the social service's record.";
+    dashboardClosed_ = std::move(closed);
+    dashboardShownAt_ = canvas_ ? canvas_->presentCount() : 0;
+    // Published before the overlay's frames start, so that the first of them keeps the game's
+    // last picture.
+    refreshOverlay();
+    app_->overlayWhilePaused_ = true;
+}
+
+void AppDelegate::closeDashboard() {
+    pageKind_ = PageKind::None;
+    page_ = HostOverlay::Page();
+    if (app_)
+        app_->overlayWhilePaused_ = false;
+    std::function<void()> closed = std::move(dashboardClosed_);
+    dashboardClosed_ = nullptr;
+    if (closed)
+        closed();
 }
 
 void AppDelegate::authenticateToGameCenter() {
@@ -615,6 +627,8 @@ void AppDelegate::answerScripted() {
     }
     if (mediaPickerShown_ && shown - pickerShownAt_ >= kScriptedAnswerFrames)
         answerMediaPicker();
+    if (pageKind_ == PageKind::Dashboard && shown - dashboardShownAt_ >= kScriptedAnswerFrames)
+        closeDashboard();
 }
 
 void AppDelegate::hideMediaPicker() {
@@ -756,6 +770,10 @@ void AppDelegate::handleEvent(const SDL_Event& event) {
             }
             if (event.key.keysym.sym == SDLK_ESCAPE && mediaPickerShown_) {
                 mediaPickerDidCancel();
+                return;
+            }
+            if (event.key.keysym.sym == SDLK_ESCAPE && pageKind_ == PageKind::Dashboard) {
+                closeDashboard();
                 return;
             }
             // Escape closes the matchmaker while it waits for the other player.
@@ -1265,6 +1283,9 @@ void AppDelegate::pageRow(int index) {
 }
 
 void AppDelegate::showGameCenterView(bool leaderboard) {
+    // The dashboard gives way, and the game with it.
+    if (pageKind_ == PageKind::Dashboard)
+        closeDashboard();
     pageKind_ = leaderboard ? PageKind::Leaderboard : PageKind::Achievements;
     page_ = leaderboard ? leaderboardPage(*gameCenter_) : achievementsPage(*gameCenter_);
 }
@@ -1273,6 +1294,10 @@ void AppDelegate::closePage() {
     const PageKind kind = pageKind_;
     if (kind == PageKind::Picker) {
         mediaPickerDidCancel();
+        return;
+    }
+    if (kind == PageKind::Dashboard) {
+        closeDashboard();
         return;
     }
     pageKind_ = PageKind::None;

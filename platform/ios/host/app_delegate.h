@@ -201,6 +201,8 @@ class AppDelegate : public BridgeTarget {
     // True once after a modal view was hidden.
     bool isModalClose();
     int modal() const { return modal_; }
+    // The social service's dashboard is drawn over the game.
+    bool dashboardShown() const { return pageKind_ == PageKind::Dashboard; }
     // An alert drawn over the game, one at a time in the order asked; answer gets the index of
     // the button chosen (a click, Escape for the cancel button, or without a window the
     // scripted button once it has been shown for kScriptedAnswerFrames frames).
@@ -278,8 +280,11 @@ class AppDelegate : public BridgeTarget {
     void answerScripted();
     // The overlay is up over a paused game: the refreshes go on for it.
     bool heldModal() const;
-    // The dashboard in the window: a message box with Close.
-    void showDashboardBox();
+    // The social service's dashboard: a page drawn over the held game (the service paused it)
+    // until CLOSE or Escape, or without a window once shown for kScriptedAnswerFrames frames;
+    // closed then reaches the service, which gives the game back.
+    void showDashboardBox(std::function<void()> closed);
+    void closeDashboard();
     // Re-applies the current orientation with the canvas's status bar (after a view closes).
     void reapplyInterfaceOrientation();
     // Falls back to an offscreen surface when a frame count will end the run; logs why not.
@@ -367,7 +372,7 @@ class AppDelegate : public BridgeTarget {
     std::unique_ptr<SocialDelegate> social_;
     std::unique_ptr<PageFetcher> pageFetcher_;
     std::unique_ptr<HostOverlay> overlay_;
-    enum class PageKind { None, Web, NewsPage, Leaderboard, Achievements, Picker };
+    enum class PageKind { None, Web, NewsPage, Leaderboard, Achievements, Picker, Dashboard };
     PageKind pageKind_ = PageKind::None;
     HostOverlay::Page page_;
     // Pages asked for so far: an answer for an older one is dropped.
@@ -386,6 +391,9 @@ class AppDelegate : public BridgeTarget {
     // The frame count when the alert and the picker on screen came up.
     int alertShownAt_ = 0;
     int pickerShownAt_ = 0;
+    int dashboardShownAt_ = 0;
+    // The service's side of the dashboard on screen, called as it closes.
+    std::function<void()> dashboardClosed_;
     std::vector<bool> pickerTicked_;
     // Let go in dealloc: work queued for the main thread finds this delegate gone.
     std::shared_ptr<int> overlayAlive_ = std::make_shared<int>(0);

@@ -147,6 +147,23 @@ App* createRecordingApp(EventQueue* queue, GLCanvas* canvas) {
     return app;
 }
 
+// While it lives the program's caches folder (the social service's record) is a scratch folder
+// of its own; the roots that were there are put back at its end.
+class ScratchCaches {
+  public:
+    ScratchCaches() : roots_(IPhoneFileSystem::instance()->roots()) {
+        IPhoneFileSystem::instance()->setCachesDirectory(dir_.path());
+    }
+    ~ScratchCaches() { IPhoneFileSystem::instance()->setRoots(roots_); }
+    ScratchCaches(const ScratchCaches&) = delete;
+    ScratchCaches& operator=(const ScratchCaches&) = delete;
+    std::string operator/(const std::string& name) const { return dir_ / name; }
+
+  private:
+    test::TempDir dir_;
+    FileSystemRoots roots_;
+};
+
 class AppDelegateTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -728,13 +745,81 @@ TEST_F(AppDelegateTest, HeadlessAlertsTakeTheScriptedAnswer) {
     }
 }
 
+// The social service's dashboard is drawn in the window over the held game; the window keeps
+// drawing under it. Clicks while it is up go to it and never reach the game, then or after;
+// Escape closes it, and so does a click on its CLOSE. Frames are driven one at a time, well
+// within the frames after which a run without a window closes it by itself.
+TEST_F(AppDelegateTest, TheDashboardTakesTheClicksUntilEscapeOrItsCloseEndsIt) {
+    ScratchCaches caches;
+    AppDelegate d(options("normal", true));
+    ASSERT_TRUE(d.didFinishLaunching());
+    App& app = *d.app();
+    ASSERT_TRUE(runUntil(d, [&] { return app.handedOver_.load() && app.frameCount() > 0; }));
+    d.social()->initSocialSdk({{"name", "Inkblade: The Quest"}, {"short", "Inkblade"}});
+    const auto mouse = [&](Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        // Canvas units, y up, are the normal phone's window pixels turned over.
+        e.button.x = static_cast<Sint32>(x);
+        e.button.y = static_cast<Sint32>(d.canvas()->height() - y);
+        d.handleEvent(e);
+    };
+    const auto click = [&](float x, float y) {
+        mouse(SDL_MOUSEBUTTONDOWN, x, y);
+        d.runFrame();
+        mouse(SDL_MOUSEBUTTONUP, x, y);
+        for (int i = 0; i < 3; ++i)
+            d.runFrame();
+    };
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "CLOSE");
+        GameBridge::launchDashboard();
+        ASSERT_TRUE(d.dashboardShown());
+        EXPECT_TRUE(app.paused());
+        d.runFrame();
+        const HostOverlay::Page page = d.overlay()->published().page;
+        EXPECT_TRUE(page.open && page.held);
+        EXPECT_EQ(page.title, "Inkblade: The Quest");
+        EXPECT_EQ(page.empty, "Scores and achievements are kept in the social service's record.");
+        const int gameFrames = app.frameCount();
+        const int shown = d.canvas()->presentCount();
+        click(100, 100);
+        click(d.canvas()->width() / 2, d.canvas()->height() / 2);
+        EXPECT_TRUE(d.dashboardShown()) << "a click beside CLOSE closed it";
+        EXPECT_EQ(app.frameCount(), gameFrames) << "the game ran under the dashboard";
+        EXPECT_GT(d.canvas()->presentCount(), shown) << "the window stopped drawing";
+        if (byEscape) {
+            d.handleEvent(escape);
+        } else {
+            const Rect<float> close = d.overlay()->closeButton();
+            ASSERT_GT(close.size.x, 0);
+            click(close.origin.x + close.size.x / 2, close.origin.y + close.size.y / 2);
+        }
+        EXPECT_FALSE(d.dashboardShown());
+        EXPECT_FALSE(app.paused());
+        EXPECT_EQ(d.social()->dashboardEvents().back(), "unpause");
+        for (int i = 0; i < 6; ++i)
+            d.runFrame();
+        EXPECT_FALSE(d.overlay()->published().page.open);
+        EXPECT_GT(app.frameCount(), gameFrames);
+        EXPECT_TRUE(record_.touchLines().empty()) << "a click held back reached the game";
+    }
+    // The game has its clicks again.
+    click(100, 100);
+    EXPECT_EQ(record_.touchLines(), (std::vector<std::string>{"began 0", "ended 0"}));
+    d.terminate();
+    EXPECT_EQ(d.run(), 0);
+}
+
 // A save's reports from a frame on the App thread each wait for the main thread, which
 // resumes the App meanwhile: they all end, and land in the service's record.
 TEST_F(AppDelegateTest, AFramesReportsEndWhileTheMainThreadResumes) {
-    test::TempDir caches;
-    IPhoneFileSystem& files = *IPhoneFileSystem::instance();
-    const FileSystemRoots roots = files.roots();
-    files.setCachesDirectory(caches.path());
+    ScratchCaches caches;
     {
         Record record;
         gRecord = &record;
@@ -758,7 +843,6 @@ TEST_F(AppDelegateTest, AFramesReportsEndWhileTheMainThreadResumes) {
         EXPECT_EQ(d.run(), 0);
         EXPECT_TRUE(record.reportsDone);
     }
-    files.setRoots(roots);
     std::ifstream in(caches / AppDelegate::kSocialRecordName);
     int lines = 0;
     for (std::string line; std::getline(in, line);)
@@ -1023,17 +1107,13 @@ TEST_F(AppDelegateTest, IdleTimerFlagTurnsTheScreensaver) {
 // The last start-up step hands the launch options to the social-gaming service, which notes
 // their names.
 TEST_F(AppDelegateTest, LaunchOptionsReachTheSocialService) {
-    test::TempDir caches;
-    IPhoneFileSystem& files = *IPhoneFileSystem::instance();
-    const FileSystemRoots roots = files.roots();
-    files.setCachesDirectory(caches.path());
+    ScratchCaches caches;
     {
         AppDelegate d(options("normal", true));
         d.setLaunchOptions({{"remoteNotification", "{\"alert\":\"hi\"}"}});
         ASSERT_TRUE(d.didFinishLaunching());
         EXPECT_EQ(d.startupSteps().back(), "handLaunchOptions");
     }
-    files.setRoots(roots);
     std::ifstream in(caches / AppDelegate::kSocialRecordName);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("{\"call\":\"launchOptions\",\"options\":[\"remoteNotification\"]}"),

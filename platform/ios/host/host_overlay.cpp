@@ -180,6 +180,37 @@ std::vector<Line> layOut(const std::shared_ptr<Font>& font, const std::string& t
     return lines;
 }
 
+// The text with each word wider than width broken into pieces that fit, a line each (an
+// address, say); the pieces end at whole UTF-8 characters.
+std::string breakLongWords(const std::shared_ptr<Font>& font, const std::string& text,
+                           float width) {
+    std::string out;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = std::min(text.find_first_of(" \n", pos), text.size());
+        std::string word = text.substr(pos, end - pos);
+        while (measure(font, word) > width) {
+            size_t cut = 0;
+            for (size_t next = 1; next <= word.size(); ++next) {
+                if (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80)
+                    continue;
+                if (measure(font, word.substr(0, next)) > width)
+                    break;
+                cut = next;
+            }
+            if (cut == 0 || cut == word.size())
+                break;
+            out += word.substr(0, cut) + "\n";
+            word = word.substr(cut);
+        }
+        out += word;
+        if (end < text.size())
+            out += text[end];
+        pos = end + 1;
+    }
+    return out;
+}
+
 std::string joined(const Line& line) {
     std::string text;
     for (const Piece& piece : line)
@@ -554,6 +585,8 @@ void HostOverlay::placeLines() {
 void HostOverlay::buildAlert() {
     alertRoot_->removeChildren();
     alertButtons_.clear();
+    alertLines_.clear();
+    alertBox_ = Rect<float>();
     const Alert& alert = shown_.alert;
     if (!alert.open)
         return;
@@ -563,28 +596,50 @@ void HostOverlay::buildAlert() {
     const std::shared_ptr<Font> title = res::getFont(kTitleFont);
     const float margin = w * 0.03f;
     const float boxWidth = w * 0.62f;
-    const float lineHeight = small ? small->lineHeight() : 16;
-    const float titleHeight = title && !alert.title.empty() ? title->lineHeight() : 0;
-    std::vector<std::string> lines;
-    for (const Line& line : layOut(small, alert.message, {}, boxWidth - 2 * margin))
-        lines.push_back(joined(line));
-    // A long message shows what fits on the screen.
-    const size_t fit = static_cast<size_t>(std::max(1.0f, (h * 0.5f) / lineHeight));
-    if (lines.size() > fit)
-        lines.resize(fit);
     const float buttonHeight = h * 0.12f;
-    const float boxHeight = margin + titleHeight + static_cast<float>(lines.size()) * lineHeight +
-                            margin + buttonHeight + margin;
-    const Rect<float> box((w - boxWidth) / 2, (h - boxHeight) / 2, boxWidth, boxHeight);
+    const bool titled = title && !alert.title.empty();
+    // A title wider than the box is drawn smaller.
+    const float titleScale =
+        titled ? std::min(1.0f, (boxWidth - 2 * margin) / measure(title, alert.title)) : 1;
+    const float titleHeight = titled ? title->lineHeight() * titleScale + margin / 2 : 0;
+    // The words keep clear of the frame by twice the margin; a word too long for a line is
+    // broken. Where the lines would not fit on the screen the words are drawn smaller: the
+    // whole message is always shown.
+    const float room = std::max(h * 0.1f, h * 0.9f - (3 * margin + titleHeight + buttonHeight));
+    const float textWidth = boxWidth - 4 * margin;
+    // At the small font's own size unless the screen needs smaller.
+    float scale = 1.0f;
+    for (int tries = 0; small && tries < 8; ++tries) {
+        alertLines_.clear();
+        float widest = 0;
+        const std::string message = breakLongWords(small, alert.message, textWidth / scale);
+        for (const Line& line : layOut(small, message, {}, textWidth / scale)) {
+            alertLines_.push_back(joined(line));
+            widest = std::max(widest, measure(small, alertLines_.back()) * scale);
+        }
+        const float height = static_cast<float>(alertLines_.size()) * small->lineHeight() * scale;
+        // Smaller words fit more to a line as well: the height goes with the square.
+        const float shrink = std::min(widest > textWidth ? textWidth / widest : 1.0f,
+                                      height > room ? std::sqrt(room / height) : 1.0f);
+        if (shrink >= 1)
+            break;
+        scale *= shrink * 0.98f;
+    }
+    const float lineHeight = small ? small->lineHeight() * scale : 16;
+    const float boxHeight = margin + titleHeight +
+                            static_cast<float>(alertLines_.size()) * lineHeight + margin +
+                            buttonHeight + margin;
+    alertBox_ = Rect<float>((w - boxWidth) / 2, (h - boxHeight) / 2, boxWidth, boxHeight);
+    const Rect<float>& box = alertBox_;
     alertRoot_->addChild(quad(Rect<float>(0, 0, w, h), kShade));
     framed(*alertRoot_, box, kInk, kFace, 2);
     float y = box.origin.y + box.size.y - margin;
     addLabel(*alertRoot_, title, alert.title, kRedInk,
-             TextDrawable::kAnchorTop | TextDrawable::kAnchorCenter, w / 2, y);
+             TextDrawable::kAnchorTop | TextDrawable::kAnchorCenter, w / 2, y, titleScale);
     y -= titleHeight;
-    for (const std::string& line : lines) {
+    for (const std::string& line : alertLines_) {
         addLabel(*alertRoot_, small, line, kBlackInk,
-                 TextDrawable::kAnchorTop | TextDrawable::kAnchorCenter, w / 2, y);
+                 TextDrawable::kAnchorTop | TextDrawable::kAnchorCenter, w / 2, y, scale);
         y -= lineHeight;
     }
     const size_t n = alert.buttons.size();

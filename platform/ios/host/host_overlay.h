@@ -144,6 +144,9 @@ class HostOverlay : public View {
     const std::vector<LinkArea>& pageLinks() const { return pageLinks_; }
     const std::vector<Rect<float>>& rowAreas() const { return rowAreas_; }
     const std::vector<Rect<float>>& alertButtons() const { return alertButtons_; }
+    // The alert's frame and its message's lines as drawn.
+    Rect<float> alertBox() const { return alertBox_; }
+    const std::vector<std::string>& alertLines() const { return alertLines_; }
     bool holdsPicture() const { return held_.taken(); }
     // The seconds a slide of the panel takes.
     static constexpr float kSlideSeconds = 1.0f;
@@ -185,6 +188,8 @@ class HostOverlay : public View {
     std::vector<LinkArea> pageLinks_;
     std::vector<Rect<float>> rowAreas_;
     std::vector<Rect<float>> alertButtons_;
+    Rect<float> alertBox_;
+    std::vector<std::string> alertLines_;
     int firstLine_ = 0;
     int visibleLines_ = 1;
     float lineHeight_ = 16;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -210,6 +211,28 @@ class HostViewsTest : public ::testing::Test {
             return false;
         });
         return n ? sum / n : 0;
+    }
+    // The image's rows (top row first, in order) holding a pixel of the canvas rectangle that
+    // pick takes.
+    template <typename Pick>
+    static std::vector<int> rowsWhere(const ScreenImage& image, const Rect<float>& r,
+                                      const GLCanvas& canvas, Pick pick) {
+        const float sx = static_cast<float>(image.width) / canvas.width();
+        const float sy = static_cast<float>(image.height) / canvas.height();
+        std::vector<int> rows;
+        for (int y = 0; y < image.height; ++y) {
+            const float cy = static_cast<float>(image.height - 1 - y) / sy;
+            if (cy < r.origin.y || cy >= r.origin.y + r.size.y)
+                continue;
+            for (int x = static_cast<int>(std::ceil(r.origin.x * sx));
+                 x < image.width && static_cast<float>(x) / sx < r.origin.x + r.size.x; ++x) {
+                if (pick(image.at(x, y))) {
+                    rows.push_back(y);
+                    break;
+                }
+            }
+        }
+        return rows;
     }
     template <typename Pick>
     static int countWhere(const ScreenImage& image, const Rect<float>& r, const GLCanvas& canvas,
@@ -591,6 +614,122 @@ TEST_F(HostViewsTest, ThePickerAndAlertsAreDrawnOverTheGameAndAnsweredByTaps) {
     tapCentre(overlay().alertButtons()[2]);
     EXPECT_TRUE(log.has("ERROR", "popUpButton: id:5 _buttonId: 1")) << log.text();
     EXPECT_FALSE(overlay().published().alert.open);
+}
+
+// The main menu's social button opens the service's dashboard in the game's window: a sheet
+// with its title and CLOSE over the menu's last picture, shaded, while the game is held. CLOSE
+// gives the game back; left alone without a window it closes by itself.
+TEST_F(HostViewsTest, TheDashboardIsDrawnOverTheHeldMenuUntilClosed) {
+    start({"--network", "offline", "--game-center", "off"});
+    frames(10);
+    const GLCanvas& canvas = *delegate_->canvas();
+    const ScreenImage menu = captureScreen(canvas);
+    const int gameFrames = game().frameCount();
+    GameBridge::launchDashboard();
+    ASSERT_TRUE(delegate_->dashboardShown());
+    frames(3);
+    EXPECT_TRUE(game().paused());
+    EXPECT_EQ(game().frameCount(), gameFrames) << "the game ran under the dashboard";
+    EXPECT_TRUE(overlay().holdsPicture());
+    const ScreenImage shown = picture("dashboard.png");
+    const float w = canvas.width(), h = canvas.height();
+    // Round the sheet the held menu shows through the shade.
+    const Rect<float> strip(0, 0, w * 0.04f, h);
+    EXPECT_NEAR(meanBrightness(shown, strip, canvas),
+                meanBrightness(menu, strip, canvas) * 95 / 255, 3.0);
+    EXPECT_GT(
+        countWhere(shown, Rect<float>(w * 0.2f, h * 0.75f, w * 0.6f, h * 0.2f), canvas, redInk), 50)
+        << "no title";
+    EXPECT_GT(count(shown, overlay().closeButton(), canvas, kSeal), 100) << "no CLOSE";
+    // The words in the middle of the sheet, between its rule and CLOSE.
+    EXPECT_GT(countWhere(shown, Rect<float>(w * 0.1f, h * 0.4f, w * 0.8f, h * 0.2f), canvas,
+                         [](const Rgba& p) { return p.r < 140 && p.g < 140 && p.b < 140; }),
+              50)
+        << "no words";
+    tapCentre(overlay().closeButton());
+    EXPECT_FALSE(delegate_->dashboardShown());
+    EXPECT_FALSE(game().paused());
+    EXPECT_FALSE(overlay().published().page.open);
+    EXPECT_GT(game().frameCount(), gameFrames);
+
+    GameBridge::launchDashboard();
+    ASSERT_TRUE(delegate_->dashboardShown());
+    EXPECT_TRUE(runUntil([&] { return !delegate_->dashboardShown(); },
+                         AppDelegate::kScriptedAnswerFrames + 5));
+    EXPECT_FALSE(game().paused());
+}
+
+// The rate prompt says its whole message inside its frame on every display: the words keep
+// clear of the frame's sides and stand apart from the title above them. So does an alert whose
+// message is one word too long for a line (an address the player is asked to leave for), and
+// one whose message is longer than the screen.
+TEST_F(HostViewsTest, AlertWordsFitTheirFrameOnEveryDisplay) {
+    const auto dark = [](const Rgba& p) { return p.r < 90 && p.g < 90 && p.b < 90; };
+    const auto reddish = [](const Rgba& p) { return p.r > 80 && p.g < 60 && p.b < 60; };
+    const auto expectFits = [&](const std::string& name) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(runUntil([&] { return overlay().published().alert.open; }, 10));
+        frames(3);
+        // Every word is said, a broken one across its lines.
+        const auto letters = [](std::string text) {
+            text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+            return text;
+        };
+        std::string said;
+        for (const std::string& line : overlay().alertLines())
+            said += line;
+        EXPECT_EQ(letters(said), letters(overlay().published().alert.message));
+        const GLCanvas& canvas = *delegate_->canvas();
+        const ScreenImage image = picture(name + ".png");
+        const Rect<float> box = overlay().alertBox();
+        ASSERT_FALSE(overlay().alertButtons().empty());
+        const Rect<float> button = overlay().alertButtons()[0];
+        // The words' band: above the buttons, inside the frame.
+        const float bottom = button.origin.y + button.size.y + 1;
+        const float top = box.origin.y + box.size.y - 3;
+        const float clear = canvas.width() * 0.05f;
+        for (const float left : {box.origin.x + 3, box.origin.x + box.size.x - clear}) {
+            EXPECT_EQ(
+                countWhere(image, Rect<float>(left, bottom, clear - 3, top - bottom), canvas, dark),
+                0)
+                << "words near the frame's " << (left < box.origin.x + clear ? "left" : "right");
+        }
+        const Rect<float> inside(box.origin.x + 3, bottom, box.size.x - 6, top - bottom);
+        const std::vector<int> title = rowsWhere(image, inside, canvas, reddish);
+        const std::vector<int> words = rowsWhere(image, inside, canvas, dark);
+        ASSERT_FALSE(title.empty());
+        ASSERT_FALSE(words.empty());
+        EXPECT_GE(words.front() - title.back(), image.height / 50) << "the words touch the title";
+        tapCentre(button);
+        EXPECT_FALSE(overlay().published().alert.open);
+    };
+    for (const char* display : {"normal", "high", "tablet"}) {
+        SCOPED_TRACE(display);
+        start({"--display", display, "--network", "offline", "--game-center", "off"});
+        frames(5);
+        game().profile().settings.rateTimer = 1800;
+        game().checkRatePrompt();
+        expectFits(std::string("rate-prompt-") + display);
+        GameBridge::startPopUp(
+            7, "Leave Inkblade?",
+            "https://games.example/promo/more-games/inkblade-the-quest-and-its-sequels", true,
+            "CANCEL", true, "OPEN", false, "");
+        expectFits(std::string("long-word-alert-") + display);
+        // A message longer than the screen has room for is drawn smaller, not cut short.
+        std::string longMessage;
+        for (int i = 0; i < 40; ++i)
+            longMessage += "Every word of this message is said, however long it runs. ";
+        GameBridge::startPopUp(8, "A long message", longMessage.c_str(), true, "OK", false, "",
+                               false, "");
+        ASSERT_TRUE(runUntil([&] { return overlay().published().alert.open; }, 10));
+        frames(2);
+        const Rect<float> box = overlay().alertBox();
+        EXPECT_GE(box.origin.y, 0);
+        EXPECT_LE(box.origin.y + box.size.y, delegate_->canvas()->height());
+        EXPECT_GT(box.size.y, delegate_->canvas()->height() * 0.7f) << "smaller than need be";
+        expectFits(std::string("long-message-alert-") + display);
+        finish();
+    }
 }
 
 TEST(GameCenterPagesTest, NamesFromIds) {

@@ -85,8 +85,6 @@ VOSK_SDL_FORWARD_VOID(SDL_DisableScreenSaver, (void), ())
 VOSK_SDL_FORWARD(SDL_bool, SDL_IsScreenSaverEnabled, (void), (), SDL_FALSE)
 VOSK_SDL_FORWARD_VOID(SDL_StartTextInput, (void), ())
 VOSK_SDL_FORWARD_VOID(SDL_StopTextInput, (void), ())
-VOSK_SDL_FORWARD(int, SDL_ShowMessageBox, (const SDL_MessageBoxData* data, int* button),
-                 (data, button), -1)
 VOSK_SDL_FORWARD(int, SDL_NumJoysticks, (void), (), 0)
 VOSK_SDL_FORWARD(SDL_bool, SDL_IsGameController, (int index), (index), SDL_FALSE)
 VOSK_SDL_FORWARD(SDL_JoystickID, SDL_JoystickGetDeviceInstanceID, (int index), (index), -1)

@@ -50,8 +50,9 @@ class SocialDelegate : public SocialServiceDelegate {
         // Shows an alert; answer gets the index of the button the player chose, on the main
         // thread, once they have.
         std::function<void(const AlertBox&, std::function<void(int)> answer)> showAlert;
-        // Shows the dashboard until the player closes it; null closes it at once.
-        std::function<void()> showDashboard;
+        // Shows the dashboard and calls closed once the player has closed it; null closes it
+        // at once.
+        SocialService::DashboardPresenter showDashboard;
         // Takes the loading indicator away as the dashboard goes.
         std::function<void()> hideLoadingIndicator;
     };

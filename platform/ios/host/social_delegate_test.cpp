@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -72,7 +73,10 @@ class SocialDelegateTest : public ::testing::Test {
   protected:
     SocialDelegateTest() : app(&queue, &canvas) {}
 
-    std::unique_ptr<SocialDelegate> make(GameCenterService service = GameCenterService::Present) {
+    // adjust may change the hooks before the delegate takes them.
+    std::unique_ptr<SocialDelegate> make(
+        GameCenterService service = GameCenterService::Present,
+        const std::function<void(SocialDelegate::Hooks&)>& adjust = nullptr) {
         centre = std::make_unique<GameCenter>(service, "4.1", GameCenterPlayer{"G:1", "Ann"}, main);
         centre->authenticateToGameCenter(nullptr);
         main.drain();
@@ -89,6 +93,8 @@ class SocialDelegateTest : public ::testing::Test {
             shown.push_back(box);
             chosen(answer);
         };
+        if (adjust)
+            adjust(hooks);
         auto d = std::make_unique<SocialDelegate>(main, record(), std::move(hooks));
         d->loadMappings(dir.write("ids.plist", kMappings));
         return d;
@@ -319,6 +325,41 @@ TEST_F(SocialDelegateTest, TheDashboardPausesTheGameWithoutTheThemeWhileItIsUp) 
                                         "didDisappear", "unpause"}));
     EXPECT_EQ(paused, (std::vector<std::string>{"pause", "hide indicator", "unpause"}));
     EXPECT_EQ(readRecord(record()).back(), "call=dashboard orientation=3");
+}
+
+// Shown in the game's window, the dashboard stays up (the game paused) until the player closes
+// it; an open meanwhile is ignored, and a second close does nothing.
+TEST_F(SocialDelegateTest, AShownDashboardHoldsTheGameUntilItIsClosed) {
+    std::function<void()> close;
+    int presented = 0;
+    auto d = make(GameCenterService::Present, [&](SocialDelegate::Hooks& hooks) {
+        hooks.showDashboard = [&](std::function<void()> closed) {
+            ++presented;
+            close = std::move(closed);
+        };
+    });
+    start(*d);
+    const size_t recorded = readRecord(record()).size();
+    d->launchDashboard();
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(d->service().dashboardShown());
+    EXPECT_EQ(d->dashboardEvents(), (std::vector<std::string>{"willAppear", "pause", "didAppear"}));
+    EXPECT_EQ(paused, std::vector<std::string>{"pause"});
+    d->launchDashboard();
+    EXPECT_EQ(presented, 1);
+    EXPECT_EQ(readRecord(record()).size(), recorded + 1) << "the ignored open was recorded";
+    close();
+    close();
+    EXPECT_FALSE(d->service().dashboardShown());
+    EXPECT_EQ(d->dashboardEvents(),
+              (std::vector<std::string>{"willAppear", "pause", "didAppear", "willDisappear",
+                                        "didDisappear", "unpause"}));
+    EXPECT_EQ(paused, (std::vector<std::string>{"pause", "hide indicator", "unpause"}));
+    // Closed after the service has gone: nothing is left to tell.
+    d->launchDashboard();
+    d.reset();
+    close();
+    EXPECT_EQ(paused.size(), 4u);
 }
 
 TEST_F(SocialDelegateTest, ChallengerIdsAreDigitsOnly) {

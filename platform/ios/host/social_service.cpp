@@ -128,19 +128,32 @@ void SocialService::updateAchievement(const std::string& id, double percent,
     });
 }
 
-void SocialService::showDashboard(const std::function<void()>& present) {
+void SocialService::showDashboard(const DashboardPresenter& present) {
+    if (dashboardShown_) {
+        LogMessage(LOG_DEBUG) << "The dashboard is up already";
+        return;
+    }
     record("dashboard", [&](yajl_gen g) { integer(g, "orientation", dashboardOrientation_); });
+    dashboardShown_ = true;
     SocialServiceDelegate* delegate = delegate_;
     if (delegate) {
         delegate->dashboardWillAppear();
         delegate->dashboardDidAppear();
     }
+    const std::weak_ptr<int> alive = alive_;
+    auto closed = [this, alive, delegate] {
+        if (alive.expired() || !dashboardShown_)
+            return;
+        dashboardShown_ = false;
+        if (delegate) {
+            delegate->dashboardWillDisappear();
+            delegate->dashboardDidDisappear();
+        }
+    };
     if (present)
-        present();
-    if (delegate) {
-        delegate->dashboardWillDisappear();
-        delegate->dashboardDidDisappear();
-    }
+        present(closed);
+    else
+        closed();
 }
 
 void SocialService::registeredForRemoteNotifications(const std::string&) {

@@ -54,9 +54,13 @@ class SocialService {
     void submitScore(const std::string& leaderboard, int64_t score,
                      const std::optional<std::string>& displayText, bool silently);
     void updateAchievement(const std::string& id, double percent, bool showNotification);
-    // Opens the dashboard: the delegate hears it will and did appear, present shows it until
-    // the player closes it (null: it closes at once), then it will and did disappear.
-    void showDashboard(const std::function<void()>& present);
+    // Shows the dashboard and calls closed once the player has closed it.
+    using DashboardPresenter = std::function<void(std::function<void()> closed)>;
+    // Opens the dashboard: the delegate hears it will and did appear, then present shows it (a
+    // null present closes it at once); once closed the delegate hears it will and did
+    // disappear. An open while it is up is ignored.
+    void showDashboard(const DashboardPresenter& present);
+    bool dashboardShown() const { return dashboardShown_; }
     // What the application hands over from the system's remote notifications; the token and
     // the notification's contents are not recorded.
     void registeredForRemoteNotifications(const std::string& deviceToken);
@@ -81,8 +85,11 @@ class SocialService {
     // The one WARNING of a record that cannot be written has been logged.
     bool recordFailed_ = false;
     bool started_ = false;
+    bool dashboardShown_ = false;
     int dashboardOrientation_ = 0;
     SocialServiceDelegate* delegate_ = nullptr;
+    // A dashboard closed after the service has gone finds it expired.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace vosk
