@@ -85,12 +85,13 @@ std::unique_ptr<Label> makeLabel(const std::shared_ptr<Font>& font, const std::s
 
 // A label whose anchor point is (x, y); nothing without a font.
 void addLabel(Node& parent, const std::shared_ptr<Font>& font, const std::string& text,
-              const Ink& ink, unsigned anchor, float x, float y) {
+              const Ink& ink, unsigned anchor, float x, float y, float scale = 1) {
     if (!font || text.empty())
         return;
     auto node = std::make_unique<Node>(makeLabel(font, text, ink, anchor, anchor & 12));
     node->x = x;
     node->y = y;
+    node->scaleX = node->scaleY = scale;
     parent.addChild(std::move(node));
 }
 
