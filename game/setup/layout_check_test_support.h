@@ -538,7 +538,8 @@ inline void buttonEdgeFaults(const std::vector<LayoutItem>& items, const Rect<fl
     }
 }
 
-// A text line that a scrolled window cuts shows as a strip of glyph tops or feet.
+// A text line that a scrolled window cuts shows as a strip of glyph tops or feet. Only its
+// height counts: a word sliding in across the screen's side is the edge rules' to judge.
 inline void cutLineFaults(const std::vector<LayoutItem>& items, const LayoutFault& fault) {
     // Half a pixel into the window lights a row of pixels there.
     constexpr float kPixelRow = 0.5f;
@@ -546,7 +547,9 @@ inline void cutLineFaults(const std::vector<LayoutItem>& items, const LayoutFaul
         for (const Rect<float>& line : text.lineBoxes) {
             const float shownBelow = std::max(line.bottom(), text.window.bottom());
             const float shownAbove = std::min(line.top(), text.window.top());
-            if (shownAbove - shownBelow >= kPixelRow && !inside(line, text.window, kPixelRow))
+            const bool cut = line.bottom() < text.window.bottom() - kPixelRow ||
+                             line.top() > text.window.top() + kPixelRow;
+            if (shownAbove - shownBelow >= kPixelRow && cut)
                 fault("a line of " + text.name + " " + boxText(line) +
                       " shows cut by the edge of its window " + boxText(text.window));
         }
