@@ -295,12 +295,20 @@ function(_vosk_test_groups target labels cost size)
     "    file(REMOVE [==[${base}_tests.cmake]==])\n"
     "  endif()\n"
     "endif()\n"
+    # A program whose tests cannot be listed stands as one failing test under the program's
+    # labels, so that a run picking tests by label (the ThreadSanitizer run's "threads") fails
+    # rather than leaving the program out.
     "if(EXISTS [==[${base}_tests.cmake]==])\n"
     "  include([==[${base}_tests.cmake]==])\n"
     "else()\n"
-    "  add_test(${target}_NOT_LISTED ${target}_NOT_LISTED)\n"
+    "  add_test(${target}_NOT_LISTED [==[${CMAKE_COMMAND}]==] -P [==[${base}_not_listed.cmake]==])\n"
+    "  set_tests_properties(${target}_NOT_LISTED PROPERTIES LABELS \"${labels}\")\n"
     "endif()\n")
   file(GENERATE OUTPUT ${base}_include.cmake CONTENT "${content}")
+  string(CONCAT failure
+    "message(FATAL_ERROR \"The tests of ${target} could not be listed: it was not built, or its \"\n"
+    "  \"--gtest_list_tests failed (ctest printed why when it listed them).\")\n")
+  file(CONFIGURE OUTPUT ${base}_not_listed.cmake CONTENT "${failure}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 

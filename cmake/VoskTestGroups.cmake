@@ -78,7 +78,9 @@ endif()
 
 set(script "")
 string(REPLACE ";" "\\;" labels_escaped "${LABELS}")
-set(property_text "LABELS [==[${labels_escaped}]==] WORKING_DIRECTORY [==[${WORKING_DIR}]==]")
+# A filter that selects no test runs nothing and would pass: it fails instead.
+string(CONCAT property_text "LABELS [==[${labels_escaped}]==] WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
+       " FAIL_REGULAR_EXPRESSION [==[ 0 tests from 0 test suites ran]==]")
 
 function(_add name filter skip_text)
   _cost_of("${name}" cost)

@@ -49,7 +49,7 @@ ctest_log="$build/ctest-output.txt"
 tests_ok=1
 # The story tuning table (label story_tuning) plays every level five times over: it is run by
 # hand (ctest -L story_tuning), not here.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE story_tuning 2>&1 | tee "$ctest_log" || tests_ok=0
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" -LE story_tuning 2>&1 | tee "$ctest_log" || tests_ok=0
 # ctest's counts and what failed, printed again as the last lines; a ctest test runs a group of
 # a suite's tests, so the tests that failed in it are named too.
 summary() {
@@ -87,7 +87,8 @@ ThreadSanitizer build and tests (%s):
     cmake --build "$tsan_build" --target $(cat "$tsan_build/thread_test_targets.txt"); then
     step "ThreadSanitizer tests"
     skips=$(grep -v -e '^#' -e '^$' tests/support/tsan_skips.txt | paste -sd '|')
-    ctest --test-dir "$tsan_build" --output-on-failure -j "$(nproc)" -L threads -E "$skips" 2>&1 |
+    ctest --test-dir "$tsan_build" --output-on-failure --no-tests=error -j "$(nproc)" -L threads \
+      ${skips:+-E "$skips"} 2>&1 |
       tee "$tsan_log" ||
       tsan_ok=0
     counts=$(grep -m1 'tests passed, ' "$tsan_log" || echo 'no ctest summary')
