@@ -49,7 +49,11 @@ ctest_log="$build/ctest-output.txt"
 tests_ok=1
 # The story tuning table (label story_tuning) plays every level five times over: it is run by
 # hand (ctest -L story_tuning), not here.
-ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" -LE story_tuning 2>&1 | tee "$ctest_log" || tests_ok=0
+# VOSK_CTEST_OPTIONS adds options to both ctest runs (--schedule-random, say). A run that finds
+# no tests fails.
+read -r -a ctest_options <<<"${VOSK_CTEST_OPTIONS:-}"
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" -LE story_tuning \
+  ${ctest_options[@]+"${ctest_options[@]}"} 2>&1 | tee "$ctest_log" || tests_ok=0
 # ctest's counts and what failed, printed again as the last lines; a ctest test runs a group of
 # a suite's tests, so the tests that failed in it are named too.
 summary() {
@@ -88,7 +92,7 @@ ThreadSanitizer build and tests (%s):
     step "ThreadSanitizer tests"
     skips=$(grep -v -e '^#' -e '^$' tests/support/tsan_skips.txt | paste -sd '|')
     ctest --test-dir "$tsan_build" --output-on-failure --no-tests=error -j "$(nproc)" -L threads \
-      ${skips:+-E "$skips"} 2>&1 |
+      ${skips:+-E "$skips"} ${ctest_options[@]+"${ctest_options[@]}"} 2>&1 |
       tee "$tsan_log" ||
       tsan_ok=0
     counts=$(grep -m1 'tests passed, ' "$tsan_log" || echo 'no ctest summary')
