@@ -77,10 +77,12 @@ if(listing MATCHES "[][;]")
 endif()
 
 set(script "")
-string(REPLACE ";" "\\;" labels_escaped "${LABELS}")
-# A filter that selects no test runs nothing and would pass: it fails instead.
-string(CONCAT property_text "LABELS [==[${labels_escaped}]==] WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
-       " FAIL_REGULAR_EXPRESSION [==[ 0 tests from 0 test suites ran]==]")
+# Each label its own (a quoted list); the test's main reads them from VOSK_TEST_LABELS. A filter
+# that selects no test runs nothing and would pass: it fails instead.
+string(REPLACE ";" "," labels_joined "${LABELS}")
+string(CONCAT property_text "LABELS \"${LABELS}\" WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
+       " FAIL_REGULAR_EXPRESSION [==[ 0 tests from 0 test suites ran]==]"
+       " ENVIRONMENT [==[VOSK_TEST_LABELS=${labels_joined}]==]")
 
 function(_add name filter skip_text)
   _cost_of("${name}" cost)
