@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iomanip>
 #include <sstream>
@@ -79,6 +80,7 @@ Folder::Folder(uint16_t number, int displayType) : number_(number) {
         fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     }
     if (fd < 0) {
+        noteFailure(errno);
         // A pack found nowhere has no path; name the file in the bundle it would be, here and
         // in the lines about its entries.
         mappedPath_ = !path_.empty()
@@ -91,6 +93,7 @@ Folder::Folder(uint16_t number, int displayType) : number_(number) {
     struct stat st;
     off_t size = 0;
     if (::fstat(fd, &st) != 0) {
+        noteFailure(errno);
         LogMessage(LOG_ERROR) << "Could not get stat for file: " << path_;
     } else {
         size = st.st_size;
@@ -98,6 +101,8 @@ Folder::Folder(uint16_t number, int displayType) : number_(number) {
 
     if (size > 0) {
         void* map = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
+        if (map == MAP_FAILED)
+            noteFailure(errno);
         if (map != MAP_FAILED) {
             attach(static_cast<const uint8_t*>(map), static_cast<size_t>(size));
             // A damaged or foreign file is refused as a whole, as if it were missing.
@@ -117,6 +122,12 @@ Folder::Folder(uint16_t number, int displayType) : number_(number) {
     if (::close(fd) != 0) {
         LogMessage(LOG_ERROR) << "Could not close file: " << path_;
     }
+}
+
+void Folder::noteFailure(int error) {
+    // A missing pack is a damaged install; any other reason is the system's, not the data's.
+    if (error != ENOENT)
+        openFailure_ = std::strerror(error);
 }
 
 Folder::Folder(uint16_t number, const uint8_t* data, size_t length) : number_(number) {

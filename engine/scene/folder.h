@@ -37,6 +37,10 @@ class Folder {
     size_t length() const { return length_; }
     uint32_t header(int i) const { return header_[i]; }
     bool empty() const { return base_ == nullptr; }
+    // Why a pack file that is there could not be opened or mapped (no descriptors left, no
+    // permission), as the system says it; empty when it was, when it is missing, or when its
+    // contents were refused. A pack that stays empty for such a reason is not damaged.
+    const std::string& openFailure() const { return openFailure_; }
 
     // How many whole entries fit between the header and the end of the file. The table has no
     // count of its own; this only bounds look-ups.
@@ -61,6 +65,7 @@ class Folder {
 
   private:
     void attach(const uint8_t* data, size_t length);
+    void noteFailure(int error);
 
     uint16_t number_;
     std::string path_;
@@ -69,6 +74,7 @@ class Folder {
     size_t length_ = 0;
     uint32_t header_[3] = {0, 0, 0};
     size_t entryCapacity_ = 0;
+    std::string openFailure_;
     mutable OnceLog log_;
 };
 

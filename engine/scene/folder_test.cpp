@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstring>
 
+#include "tests/support/file_permissions_checked.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pack_test_support.h"
 #include "tools/packwriter/pack_writer.h"
@@ -76,6 +78,22 @@ TEST_F(FolderTest, MissingPackLogsThePlainPathAndStaysEmpty) {
         Folder g(10, 0);
         EXPECT_TRUE(log2.has("ERROR", "Could not open file: " + locked));
     }
+}
+
+// A missing pack is a damaged install; a pack that is there but cannot be opened (here for want
+// of permission, as also for want of descriptors) keeps the system's reason, so that it is not
+// taken for damaged data.
+TEST_F(FolderTest, APackThatCannotBeOpenedKeepsTheReason) {
+    PackWriter pack;
+    pack.addFile("wav", bytesOf("data"));
+    bundle.writePack("11", pack);
+    EXPECT_EQ(Folder(11, 0).openFailure(), "");
+    EXPECT_EQ(Folder(12, 0).openFailure(), "");
+    ::chmod(bundle.pathOf("11", "mp").c_str(), 0);
+    const vosk::test::FilePermissionsChecked asAnyone;
+    const Folder locked(11, 0);
+    EXPECT_TRUE(locked.empty());
+    EXPECT_EQ(locked.openFailure(), std::strerror(EACCES));
 }
 
 TEST_F(FolderTest, EmptyPackIsAnEmptyFolderWithoutALine) {

@@ -47,12 +47,21 @@ float snap(float v) {
     return std::floor(v + 0.5f) + 0.375f;
 }
 
+// Nearest sampling of a glyph drawn smaller than its picture skips whole rows and columns of
+// texels: the dot of an "i" or the bar of a "t" can vanish. Such a text samples its pages
+// linearly, each quad moved whole onto the pixel grid: at half size each pixel is then the
+// mean of its 2 x 2 texels, and down to half size no texel is passed over.
+bool drawnSmaller(const Transform& t) {
+    constexpr float kFullSize = 0.999f;
+    return std::hypot(t.a, t.c) < kFullSize || std::hypot(t.b, t.d) < kFullSize;
+}
+
 }  // namespace
 
 RenderOptions::RenderOptions(int f) : blend(vre::BlendMode::alphaBlend()), filter(f) {}
 
 TextDrawable::TextDrawable(std::shared_ptr<Font> font, const RenderOptions& options)
-    : font_(std::move(font)), filter_(options.filter) {
+    : font_(std::move(font)), filter_(options.filter), blend_(options.blend) {
     const auto& bitmap = static_cast<const BitmapFont&>(*font_);
     context_ = pageContext(bitmap.page(), filter_, options.blend);
     if (font_->kind() == 1) {
@@ -108,7 +117,7 @@ void TextDrawable::place(const UString& text, float maxWidth, bool fitWidth, uns
 }
 
 void TextDrawable::addQuad(vre::Context* context, vre::TexturedVertex (&quad)[4],
-                           const Transform& t) const {
+                           const Transform& t, bool smaller) const {
     vre::TexturedVertex mapped[4];
     for (int i = 0; i < 4; ++i) {
         mapped[i] = quad[i];
@@ -116,12 +125,32 @@ void TextDrawable::addQuad(vre::Context* context, vre::TexturedVertex (&quad)[4]
         const float y = quad[i].y;
         mapped[i].x = t.a * x + t.b * y + t.tx;
         mapped[i].y = t.c * x + t.d * y + t.ty;
-        if (filter_ == 1) {
+        if (filter_ == 1 && !smaller) {
             mapped[i].x = snap(mapped[i].x);
             mapped[i].y = snap(mapped[i].y);
         }
     }
+    if (smaller) {
+        // The whole quad moves onto the pixel grid, keeping its size.
+        const float dx = std::floor(mapped[0].x + 0.5f) - mapped[0].x;
+        const float dy = std::floor(mapped[0].y + 0.5f) - mapped[0].y;
+        for (vre::TexturedVertex& v : mapped) {
+            v.x += dx;
+            v.y += dy;
+        }
+    }
     vre::Engine::current()->addElement(std::make_unique<vre::TexturedQuadElement>(context, mapped));
+}
+
+void TextDrawable::makeSmallerContexts() {
+    if (smallerContext_)
+        return;
+    const auto& bitmap = static_cast<const BitmapFont&>(*font_);
+    smallerContext_ = pageContext(bitmap.page(), 0, blend_);
+    if (secondPageContext_) {
+        const auto& layered = static_cast<const LayeredFont&>(*font_);
+        smallerSecondPageContext_ = pageContext(layered.secondPage(), 0, blend_);
+    }
 }
 
 void TextDrawable::emit(const Transform& t) {
@@ -132,25 +161,30 @@ void TextDrawable::emitShaded(const Transform& t, const Rgba& bottom) {
     for (int i = 0; i < 4; ++i) {
         setColor(quad_[i], i % 2 == 0 ? bottom : color);
     }
+    const bool smaller = filter_ == 1 && !placements_.empty() && drawnSmaller(t);
+    if (smaller)
+        makeSmallerContexts();
+    vre::Context* const first = smaller ? smallerContext_ : context_;
+    vre::Context* const second = smaller ? smallerSecondPageContext_ : secondPageContext_;
     const auto& bitmap = static_cast<const BitmapFont&>(*font_);
-    if (secondPageContext_) {
+    if (second) {
         const auto& layered = static_cast<const LayeredFont&>(*font_);
         for (vre::TexturedVertex& v : secondPageQuad_) {
             setColor(v, secondPageColor);
         }
         for (const GlyphPlacement& g : placements_) {
             layered.glyphQuads(g.code, g.x, g.y, quad_, secondPageQuad_);
-            addQuad(secondPageContext_, secondPageQuad_, t);
+            addQuad(second, secondPageQuad_, t, smaller);
         }
         for (const GlyphPlacement& g : placements_) {
             layered.glyphQuads(g.code, g.x, g.y, quad_, secondPageQuad_);
-            addQuad(context_, quad_, t);
+            addQuad(first, quad_, t, smaller);
         }
         return;
     }
     for (const GlyphPlacement& g : placements_) {
         bitmap.glyphQuad(g.code, g.x, g.y, quad_);
-        addQuad(context_, quad_, t);
+        addQuad(first, quad_, t, smaller);
     }
 }
 

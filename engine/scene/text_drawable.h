@@ -36,7 +36,9 @@ struct GlyphPlacement {
 
 // Text in a bitmap font: laid out when the text is set, one textured quad per character (and
 // per page, for a two-page font) each frame. A two-page font draws the whole text from its
-// second page first, in secondPageColor, then from its first page over it.
+// second page first, in secondPageColor, then from its first page over it. Drawn smaller than
+// its font, a text of nearest filtering samples its pages linearly instead, each glyph's quad
+// moved whole onto the pixel grid, so no row or column of a glyph is skipped.
 class TextDrawable : public DrawableKind<TextDrawable, Drawable> {
   public:
     static constexpr int classTypeId = DRAWABLE_TYPE_TEXT;
@@ -81,16 +83,23 @@ class TextDrawable : public DrawableKind<TextDrawable, Drawable> {
   private:
     void place(const UString& text, float maxWidth, bool fitWidth, unsigned anchor,
                unsigned lineAlign, bool reverseLines);
-    // Maps the quad through t, snaps it for nearest filtering and adds its element.
-    void addQuad(vre::Context* context, vre::TexturedVertex (&quad)[4], const Transform& t) const;
+    // Maps the quad through t, snaps it to the pixel grid (moved whole when the text is drawn
+    // smaller than its font) and adds its element.
+    void addQuad(vre::Context* context, vre::TexturedVertex (&quad)[4], const Transform& t,
+                 bool smaller) const;
+    void makeSmallerContexts();
 
     std::vector<GlyphPlacement> placements_;
     float width_ = 0.0f;
     float height_ = 0.0f;
     std::shared_ptr<Font> font_;
     int filter_;
+    const vre::BlendMode* blend_;
     vre::Context* context_;
     vre::Context* secondPageContext_ = nullptr;
+    // The linear contexts of a text drawn smaller than its font, made when first needed.
+    vre::Context* smallerContext_ = nullptr;
+    vre::Context* smallerSecondPageContext_ = nullptr;
     vre::TexturedVertex quad_[4];
     vre::TexturedVertex secondPageQuad_[4];
 };

@@ -265,6 +265,79 @@ TEST_F(TextDrawableTest, LabelsDrawTheirGlyphsIntoTheFramebuffer) {
     EXPECT_EQ(black, gl_.pixel(50, 44));
 }
 
+// Drawn at half its font's size, nearest sampling from quads on the pixel grid would take only
+// every other row and column of texels and lose whatever is one texel thick (the dot of an
+// "i", the bar of a "t"). Each pixel is the mean of its 2 x 2 texels instead; at full size the
+// text is drawn as before.
+TEST_F(TextDrawableTest, TextDrawnSmallerKeepsEveryRowAndColumnOfItsGlyphs) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // 8 x 8 pictures: 'a' with bars one texel thick along its rows 1 and 5, 'b' one down its
+    // column 3.
+    std::vector<uint8_t> alpha(16 * 8, 0);
+    for (int i = 0; i < 8; ++i) {
+        alpha[1 * 16 + i] = alpha[5 * 16 + i] = 255;
+        alpha[i * 16 + 8 + 3] = 255;
+    }
+    auto texture = vre::Texture::create(4, 16, 8, alpha.data(), alpha.size());
+    auto font = std::make_shared<BitmapFont>(
+        10.0f, 0.0f,
+        std::vector<Glyph>{glyph('?', 8, 0, 8, 8), glyph('a', 8, 0, 8, 8), glyph('b', 8, 0, 8, 8)},
+        texture, std::vector<PagePosition>{{0, 0}, {0, 0}, {8, 0}});
+    TextDrawable text(font, RenderOptions(1));
+    text.color = Rgba(255, 255, 255, 255);
+    text.setText("ab", 4, 0, false);
+    text.emit(Transform{1, 0, 10, 0, 1, 40});
+    text.emit(Transform{0.5f, 0, 10.3f, 0, 0.5f, 10.2f});
+    const auto elements = quads(engine_);
+    ASSERT_EQ(4u, elements.size());
+    EXPECT_EQ(text.context(), elements[0]->context());
+    const vre::Context* smaller = elements[2]->context();
+    EXPECT_EQ(vre::TextureSampling::get(0, 0, 0, 0), smaller->unit(0).sampling);
+    EXPECT_EQ(texture, smaller->unit(0).texture.lock());
+    EXPECT_EQ(smaller, elements[3]->context());
+    // Moved whole onto the pixel grid: from (10.3, 10.2) to (10, 10), its size kept.
+    EXPECT_EQ(10.0f, elements[2]->vertices()[0].x);
+    EXPECT_EQ(10.0f, elements[2]->vertices()[0].y);
+    EXPECT_EQ(14.0f, elements[2]->vertices()[3].x);
+    EXPECT_EQ(14.0f, elements[2]->vertices()[3].y);
+    engine_.flush();
+
+    const auto grey = [this](int x, int y) { return static_cast<int>(gl_.pixel(x, y).r); };
+    // Full size from (10, 40): every texel a pixel.
+    EXPECT_EQ(255, grey(12, 41));
+    EXPECT_EQ(0, grey(12, 42));
+    EXPECT_EQ(255, grey(12, 45));
+    EXPECT_EQ(255, grey(21, 43));
+    EXPECT_EQ(0, grey(20, 43));
+    // Half size from (10, 10): each bar half covers its row or column of pixels.
+    struct Case {
+        int x, y, level;
+    } cases[] = {{11, 10, 128}, {11, 11, 0}, {11, 12, 128}, {11, 13, 0},
+                 {15, 12, 128}, {14, 12, 0}, {16, 12, 0}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.level, grey(c.x, c.y), 4) << c.x << ", " << c.y;
+
+    // Both pages of a two-page font, and a text of linear filtering as it always was.
+    vre::FrameAllocator::instance().reset();
+    engine_.setViewport(Rect<float>(0, 0, 64, 64));
+    TextDrawable layeredText(layered(), RenderOptions(1));
+    TextDrawable linear(font, RenderOptions(0));
+    layeredText.setText("a", 4, 0, false);
+    linear.setText("a", 4, 0, false);
+    const Transform half{0.5f, 0, 10.3f, 0, 0.5f, 10.2f};
+    layeredText.emit(half);
+    linear.emit(half);
+    const auto more = quads(engine_);
+    ASSERT_EQ(3u, more.size());
+    EXPECT_EQ(secondPage_, more[0]->context()->unit(0).texture.lock());
+    EXPECT_EQ(page_, more[1]->context()->unit(0).texture.lock());
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(vre::TextureSampling::get(0, 0, 0, 0), more[i]->context()->unit(0).sampling);
+    EXPECT_EQ(linear.context(), more[2]->context());
+    EXPECT_FLOAT_EQ(10.3f, more[2]->vertices()[0].x);
+}
+
 TEST_F(TextDrawableTest, LabelShadesFromItsBottomColour) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);

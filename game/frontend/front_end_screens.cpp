@@ -37,13 +37,18 @@ namespace vosk {
 namespace {
 
 // Whether something a screen cannot be without loaded. When not, one ERROR line names the
-// screen, what it lacks and the pack file, as damaged game data.
+// screen, what it lacks and the pack file: as damaged game data, unless the pack could not be
+// opened for a reason of the system's (no descriptors left, no permission), which it then says.
 bool partLoads(bool loaded, const char* screen, const char* part, res::Id id) {
     if (!loaded) {
-        LogMessage(LOG_ERROR) << "Cannot build the " << screen << ": its " << part << " {"
-                              << id.folder << ", " << id.res << "} does not load from pack "
-                              << res::Manager::instance().folder(id.folder).fileName()
-                              << "; the game data is damaged, install it again";
+        const res::Folder& folder = res::Manager::instance().folder(id.folder);
+        LogMessage message(LOG_ERROR);
+        message << "Cannot build the " << screen << ": its " << part << " {" << id.folder << ", "
+                << id.res << "} does not load from pack " << folder.fileName();
+        if (folder.openFailure().empty())
+            message << "; the game data is damaged, install it again";
+        else
+            message << ", which cannot be opened: " << folder.openFailure();
     }
     return loaded;
 }

@@ -1,6 +1,7 @@
 #include "game/frontend/main_menu_view.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "game/frontend/difficulty_menu_view.h"
 #include "game/frontend/front_end_test_fixture.h"
 #include "game/frontend/quest_menu_view.h"
+#include "tests/support/file_permissions_checked.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,6 +59,16 @@ INSTANTIATE_TEST_SUITE_P(Devices, MainMenuMultiplayerTest,
                                            MultiplayerCase{true, 30, false},
                                            MultiplayerCase{false, 60, false}));
 
+// The ERROR lines that say a screen cannot be built.
+std::vector<std::string> cannotBuildLines(LogCapture& log) {
+    std::vector<std::string> lines;
+    for (const std::string& line : log.lines())
+        if (line.rfind("[ERROR]", 0) == 0 &&
+            LogCapture::messageOf(line).rfind("Cannot build", 0) == 0)
+            lines.push_back(LogCapture::messageOf(line));
+    return lines;
+}
+
 // A layout pack that does not read (bytes of its header flipped, as a damaged install gives
 // it) leaves no main menu to build: one ERROR line names the pack, and no screen is made, so
 // start-up ends rather than showing a black window.
@@ -69,20 +81,35 @@ TEST_F(FrontEndTest, AMainMenuWhoseLayoutPackIsDamagedIsNotMadeAndSaysWhichPack)
     LogCapture log;
     EXPECT_EQ(makeFrontEndScreen(ScreenKind::MainMenu, *app, GameApp::screenRect()), nullptr);
     // The loader names the entry it could not read; then one line says what that means.
-    std::vector<std::string> verdicts;
-    for (const std::string& line : log.lines())
-        if (line.rfind("[ERROR]", 0) == 0 &&
-            LogCapture::messageOf(line).rfind("Cannot build", 0) == 0)
-            verdicts.push_back(LogCapture::messageOf(line));
-    EXPECT_EQ(verdicts, (std::vector<std::string>{
-                            "Cannot build the main menu: its layout {3, 0} does not load from "
-                            "pack " +
-                            path + "; the game data is damaged, install it again"}))
+    EXPECT_EQ(cannotBuildLines(log),
+              (std::vector<std::string>{
+                  "Cannot build the main menu: its layout {3, 0} does not load from "
+                  "pack " +
+                  path + "; the game data is damaged, install it again"}))
         << log.text();
     EXPECT_TRUE(log.has("WARNING",
                         "Pack file has a bad header (magic 0x4b411056, not "
                         "0x4b415056), left unread as if missing: " +
                             path));
+}
+
+// A layout pack that is whole but cannot be opened (here for want of permission, as also for
+// want of descriptors when something else took them all) is not called damaged: the one ERROR
+// line says why it cannot be opened, and no screen is made.
+TEST_F(FrontEndTest, AMainMenuWhosePackCannotBeOpenedSaysWhyNotThatTheDataIsDamaged) {
+    const std::string path = bundle.pathOf("3", "mp");
+    ::chmod(path.c_str(), 0);
+    LogCapture log;
+    {
+        const FilePermissionsChecked asAnyone;
+        EXPECT_EQ(makeFrontEndScreen(ScreenKind::MainMenu, *app, GameApp::screenRect()), nullptr);
+    }
+    EXPECT_EQ(cannotBuildLines(log),
+              (std::vector<std::string>{
+                  "Cannot build the main menu: its layout {3, 0} does not load from "
+                  "pack " +
+                  path + ", which cannot be opened: Permission denied"}))
+        << log.text();
 }
 
 // A copy of the built data damaged as a bad install has it: the main menu either comes whole,

@@ -6,6 +6,7 @@
 #include "game/hero/hero.h"
 #include "game/hero/hero_test_access.h"
 #include "game/hero/hero_test_support.h"
+#include "tests/support/log_capture.h"
 
 namespace vosk::test {
 namespace {
@@ -327,10 +328,14 @@ TEST_F(HeroUpdateTest, HostPublishesTheHeroAndThePartnersStroke) {
     EXPECT_EQ(world.twoPlayer().partnerStrokePoints_[1].flag, 1);
     EXPECT_FLOAT_EQ(world.twoPlayer().partnerStrokePoints_[1].y, 30);
     EXPECT_EQ(world.twoPlayer().partnerStrokePoints_[0].age, 25);
-    // A full list takes nothing more.
-    world.twoPlayer().worldStateCount_ = TwoPlayerState::kWorldStateRecords;
-    hero->update(kDt);
-    EXPECT_EQ(world.twoPlayer().worldStateCount_, TwoPlayerState::kWorldStateRecords);
+    // A full list takes nothing more, and says so once, as for every other record.
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame) {
+        world.twoPlayer().worldStateCount_ = TwoPlayerState::kWorldStateRecords;
+        hero->update(kDt);
+        EXPECT_EQ(world.twoPlayer().worldStateCount_, TwoPlayerState::kWorldStateRecords);
+    }
+    EXPECT_EQ(log.count("WARNING", "Two-player frame holds 100 records already"), 1) << log.text();
 }
 
 TEST_F(HeroUpdateTest, GuestAppliesItsRecordAndRepairsTheStroke) {

@@ -98,23 +98,21 @@ void Hero::readPartnerStroke(bool repair) {
 
 void Hero::publishWorldState() {
     TwoPlayerState& match = context().twoPlayer();
-    if (match.worldStateCount_ >= 0 &&
-        match.worldStateCount_ < TwoPlayerState::kWorldStateRecords) {
-        WorldStateRecord& r = match.worldState_[match.worldStateCount_++];
-        r = WorldStateRecord();
-        r.id = identity_.heroId;
-        r.kind = -1;
-        r.x = motion_.position.x;
-        r.y = motion_.position.y;
-        r.targetX = motion_.runTarget.x;
-        r.targetY = motion_.runTarget.y;
-        r.velocityX = motion_.velocity.x;
-        r.velocityY = motion_.velocity.y;
-        r.facing = motion_.facing;
-        r.state = phase_.state;
-        r.rotation = bodyNode_->rotation;
-        r.health = static_cast<int>(vitals_.health);
-        r.stamina = static_cast<int>(vitals_.stamina);
+    // A full frame takes no record, and says so once, as for every record.
+    if (WorldStateRecord* r = match.appendWorldStateRecord()) {
+        r->id = identity_.heroId;
+        r->kind = -1;
+        r->x = motion_.position.x;
+        r->y = motion_.position.y;
+        r->targetX = motion_.runTarget.x;
+        r->targetY = motion_.runTarget.y;
+        r->velocityX = motion_.velocity.x;
+        r->velocityY = motion_.velocity.y;
+        r->facing = motion_.facing;
+        r->state = phase_.state;
+        r->rotation = bodyNode_->rotation;
+        r->health = static_cast<int>(vitals_.health);
+        r->stamina = static_cast<int>(vitals_.stamina);
     }
     if (identity_.heroId != kSecondPlayerHeroId)
         return;

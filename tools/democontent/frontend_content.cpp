@@ -388,7 +388,7 @@ bool fontPack(int scale, std::vector<uint8_t>& out, std::string& error) {
         !bake(24 * scale, 2 * scale, title, error) || !bake(12 * scale, 0, small, error)) {
         return false;
     }
-    // The fonts take their numbers: captions, banners, titles, small numbers; their pages
+    // The fonts take their numbers: captions, banners, titles, small texts; their pages
     // follow them, one a font.
     PackWriter pack;
     uint16_t nextPage = 4;

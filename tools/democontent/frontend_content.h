@@ -29,7 +29,8 @@ constexpr Rgba kHealthBar(210, 40, 30, 255);
 constexpr res::Id kMenuTheme(pack::kMenuThemeFolder, 0);
 constexpr res::Id kGameOverSound(pack::kInterfaceSoundFolder, pack::kGameOverSound);
 constexpr res::Id kChapterSummarySound(pack::kInterfaceSoundFolder, pack::kChapterSummarySound);
-// Captions and small texts; titles; the small numbers of the in-game display.
+// Captions and most small texts of the screens; titles; the small font, of the in-game
+// display's small words and the platform's pages and alerts (each drawn at its baked size).
 constexpr res::Id kCaptionFont(pack::kFontFolder, pack::kCaptionFont);
 constexpr res::Id kTitleFont(pack::kFontFolder, pack::kTitleFont);
 constexpr res::Id kSmallFont(pack::kFontFolder, pack::kSmallFont);

@@ -6,6 +6,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "engine/core/log_message.h"
+#include "platform/ios/host/ftp_listing.h"
 
 namespace vosk {
 
@@ -58,6 +60,16 @@ class FtpServer::Connection : public FtpDataChannel,
     }
 
     bool loggedIn() const { return session_.loggedIn(); }
+    bool waitingForPasswordTurn() const { return holding_ == Hold::Password; }
+
+    // The server hands this connection the turn its password waited for; false when no
+    // password of it waits.
+    bool takeTurn() {
+        if (holding_ != Hold::Password)
+            return false;
+        release();
+        return true;
+    }
 
     // Ends everything at once (the server stops).
     void close() {
@@ -70,8 +82,8 @@ class FtpServer::Connection : public FtpDataChannel,
         hold_.cancel();
         control_.close(ignored);
         dropData();
-        // Uploads that never completed leave nothing behind: their temporaries go with them.
-        transfers_.clear();
+        // An upload that never completed leaves nothing behind: its temporary goes with it.
+        transfer_.reset();
         FtpServer* server = server_;
         server_ = nullptr;
         if (server)
@@ -109,13 +121,13 @@ class FtpServer::Connection : public FtpDataChannel,
         auto self = shared_from_this();
         dataAcceptor_->async_accept(
             *dataSocket_, [this, self, generation](const boost::system::error_code& e) {
-                if (e || generation != generation_ || closed_)
+                if (generation != generation_ || closed_)
                     return;
                 boost::system::error_code ignored;
                 dataAcceptor_->close(ignored);
                 // Only the control connection's own client may connect.
-                if (dataSocket_->remote_endpoint(ignored).address() != peer_) {
-                    dropData();
+                if (e || dataSocket_->remote_endpoint(ignored).address() != peer_) {
+                    dataUnavailable();
                     return;
                 }
                 dataConnected_ = true;
@@ -135,6 +147,7 @@ class FtpServer::Connection : public FtpDataChannel,
                                            return;
                                        if (e) {
                                            LogMessage(LOG_DEBUG) << "-- " << e.message();
+                                           dataUnavailable();
                                            return;
                                        }
                                        dataConnected_ = true;
@@ -142,32 +155,33 @@ class FtpServer::Connection : public FtpDataChannel,
                                    });
     }
 
-    void sendText(const std::string& text) override {
-        transfers_.push_back(Transfer{Transfer::Text, text, {}, {}});
-        startTransfer();
+    bool transferPending() const override { return transfer_.has_value(); }
+
+    void sendListing(FtpDescriptor folder) override {
+        begin(Transfer{Transfer::Listing, std::move(folder), {}, {}});
     }
 
     void sendFile(FtpDescriptor file) override {
-        transfers_.push_back(Transfer{Transfer::File, {}, std::move(file), {}});
-        startTransfer();
+        begin(Transfer{Transfer::File, std::move(file), {}, {}});
     }
 
     void receiveFile(std::unique_ptr<FtpUpload> upload) override {
-        transfers_.push_back(Transfer{Transfer::Receive, {}, {}, std::move(upload)});
-        startTransfer();
+        begin(Transfer{Transfer::Receive, {}, {}, std::move(upload)});
     }
 
   private:
     struct Transfer {
-        enum Kind { Text, File, Receive } kind;
-        std::string text;
-        FtpDescriptor file;                 // the file sent
-        std::unique_ptr<FtpUpload> upload;  // the file received
+        enum Kind { Listing, File, Receive } kind;
+        FtpDescriptor file;                   // the file sent, or the folder listed
+        std::unique_ptr<FtpListing> listing;  // made afresh each time the transfer starts
+        std::unique_ptr<FtpUpload> upload;    // the file received
     };
 
     // Why the connection takes no lines for now.
     enum class Hold { None, Replies, Password };
-    using Clock = FtpServer::Clock;
+
+    // Lines read ahead of those taken: enough to see a client leave while its lines wait.
+    static constexpr size_t kReadAhead = 4096;
 
     void reply(const std::string& text) {
         // Before login nothing is logged: a stranger cannot fill the log.
@@ -183,7 +197,7 @@ class FtpServer::Connection : public FtpDataChannel,
         if (closed_)
             return;
         if (outbox_.empty()) {
-            if (session_.closing())
+            if (ending())
                 close();
             return;
         }
@@ -206,31 +220,50 @@ class FtpServer::Connection : public FtpDataChannel,
             });
     }
 
+    // Keeps a read pending while little is waiting, also while lines are held, so that a
+    // client that leaves is seen at once.
     void read() {
-        if (closed_ || reading_)
+        if (closed_ || reading_ || inputEnded_ || session_.closing() ||
+            unread_.size() >= kReadAhead)
             return;
         reading_ = true;
         auto self = shared_from_this();
         control_.async_read_some(asio::buffer(buffer_),
                                  [this, self](const boost::system::error_code& e, size_t n) {
                                      reading_ = false;
-                                     if (e || closed_) {
+                                     if (closed_)
+                                         return;
+                                     unread_.append(buffer_.data(), n);
+                                     if (e && e != asio::error::eof) {
                                          close();
                                          return;
                                      }
-                                     unread_.append(buffer_.data(), n);
+                                     // The lines sent before the end are still carried out.
+                                     inputEnded_ = e == asio::error::eof;
                                      takeLines();
                                  });
     }
 
-    // Hands the complete lines that arrived to the session, then reads on. It stops while the
-    // client leaves too many replies unread, and holds a password while its address waits
-    // after a failed one; the lines not taken wait in unread_ and no more are read.
+    // Closing once the replies are written: after QUIT, or when the client's input ended and
+    // its last line was carried out, transfer and all.
+    bool ending() const {
+        return session_.closing() ||
+               (inputEnded_ && unread_.find('\n') == std::string::npos && !transfer_);
+    }
+
+    // Hands the complete lines that arrived to the session, at most kLinesPerPoll a poll. It
+    // stops while the client leaves too many replies unread, and holds a password until its
+    // turn; the lines not taken wait in unread_.
     void takeLines() {
+        // A password whose client has gone gives up its place in line: nobody waits for it.
+        if (inputEnded_ && holding_ == Hold::Password) {
+            close();
+            return;
+        }
         while (!closed_ && !session_.closing() && holding_ == Hold::None) {
             if (outboxBytes_ > settings_.replyQueueLimit) {
-                hold(Hold::Replies, Clock::now() + settings_.stallLimit);
-                return;
+                holdForReplies();
+                break;
             }
             const size_t end = unread_.find('\n');
             if (end == std::string::npos) {
@@ -248,34 +281,29 @@ class FtpServer::Connection : public FtpDataChannel,
                 discarding_ = false;
                 continue;
             }
+            if (!lineAllowedThisPoll())
+                break;
             const std::string line = unread_.substr(0, end);
             const bool password = session_.isPasswordLine(line);
-            if (password && server_) {
-                // The turn is taken once, and kept while this password waits for it.
-                if (!passwordTurn_)
-                    passwordTurn_ = server_->passwordTurn();
-                if (Clock::now() < *passwordTurn_) {
-                    hold(Hold::Password, *passwordTurn_);
-                    return;
-                }
-                passwordTurn_.reset();
+            if (password && !server_->passwordTurn(*this)) {
+                holding_ = Hold::Password;
+                if (inputEnded_)
+                    close();
+                break;
             }
             unread_.erase(0, end + 1);
+            ++linesThisPoll_;
             // Only commands carried out count as activity.
             if (session_.handleLine(line))
                 restartIdleTimer();
             if (session_.loggedIn())
                 login_.cancel();
-            if (password && server_) {
-                if (session_.loggedIn())
-                    server_->loginSucceeded();
-                else
-                    server_->loginFailed();
-            }
+            if (password && server_)
+                server_->passwordChecked(session_.loggedIn());
         }
-        if (closed_ || holding_ != Hold::None)
+        if (closed_)
             return;
-        if (session_.closing()) {
+        if (holding_ == Hold::None && !linesPutOff_ && ending()) {
             if (outbox_.empty())
                 close();
             return;
@@ -283,22 +311,37 @@ class FtpServer::Connection : public FtpDataChannel,
         read();
     }
 
-    // Takes no lines until release(). A client holding replies unread past the deadline is
-    // dropped; a password is taken once its deadline comes.
-    void hold(Hold why, Clock::time_point deadline) {
-        holding_ = why;
-        hold_.expires_at(deadline);
+    // Whether one more line may be taken in this poll; when not, the lines go on in the next.
+    bool lineAllowedThisPoll() {
+        if (linesPoll_ != server_->polls()) {
+            linesPoll_ = server_->polls();
+            linesThisPoll_ = 0;
+        }
+        if (linesThisPoll_ < kLinesPerPoll)
+            return true;
+        if (!linesPutOff_) {
+            linesPutOff_ = true;
+            auto self = shared_from_this();
+            server_->nextPoll([this, self] {
+                linesPutOff_ = false;
+                takeLines();
+            });
+        }
+        return false;
+    }
+
+    // Takes no lines until the client has read enough of its replies (release()); one that
+    // leaves them unread past stallLimit is dropped.
+    void holdForReplies() {
+        holding_ = Hold::Replies;
+        hold_.expires_after(settings_.stallLimit);
         auto self = shared_from_this();
-        hold_.async_wait([this, self, why](const boost::system::error_code& e) {
-            if (e || closed_ || holding_ != why)
+        hold_.async_wait([this, self](const boost::system::error_code& e) {
+            if (e || closed_ || holding_ != Hold::Replies)
                 return;
-            if (why == Hold::Replies) {
-                LogMessage(LOG_WARNING)
-                    << "An FTP client that does not read its replies was disconnected";
-                close();
-                return;
-            }
-            release();
+            LogMessage(LOG_WARNING)
+                << "An FTP client that does not read its replies was disconnected";
+            close();
         });
     }
 
@@ -344,17 +387,40 @@ class FtpServer::Connection : public FtpDataChannel,
         if (dataSocket_)
             dataSocket_->close(ignored);
         dataConnected_ = false;
+        dataFailed_ = false;
         // A transfer cut off by a new data socket runs again, whole, on the next one.
         active_ = false;
     }
 
+    // The data connection cannot be had (refused, or taken by someone else): the transfer
+    // waiting for it, and any until the next PORT or PASV, is answered 425.
+    void dataUnavailable() {
+        dropData();
+        dataFailed_ = true;
+        startTransfer();
+    }
+
+    void begin(Transfer transfer) {
+        assert(!transfer_ && "the session starts one transfer at a time");
+        transfer_.emplace(std::move(transfer));
+        startTransfer();
+    }
+
     void startTransfer() {
-        if (!dataConnected_ || active_ || transfers_.empty() || closed_)
+        if (!transfer_ || active_ || closed_)
+            return;
+        if (dataFailed_) {
+            transfer_.reset();
+            session_.dataConnectionFailed();
+            return;
+        }
+        if (!dataConnected_)
             return;
         active_ = true;
-        Transfer& t = transfers_.front();
-        if (t.kind == Transfer::Text) {
-            writeData(asio::buffer(t.text), [this] { finishTransfer(); });
+        Transfer& t = *transfer_;
+        if (t.kind == Transfer::Listing) {
+            t.listing = std::make_unique<FtpListing>(t.file.get());
+            sendListingPart();
         } else if (t.kind == Transfer::File) {
             sent_ = 0;
             sendBlock();
@@ -364,6 +430,19 @@ class FtpServer::Connection : public FtpDataChannel,
         } else {
             finishTransfer(false);
         }
+    }
+
+    // Runs work of the running transfer in the next poll, unless the transfer ended meanwhile.
+    template <typename Work>
+    void inNextPoll(Work work) {
+        if (!server_)
+            return;
+        const unsigned generation = generation_;
+        auto self = shared_from_this();
+        server_->nextPoll([this, self, generation, work] {
+            if (generation == generation_ && !closed_)
+                work();
+        });
     }
 
     template <typename Then>
@@ -383,9 +462,25 @@ class FtpServer::Connection : public FtpDataChannel,
             });
     }
 
+    // One poll's part of the listing: a large folder is listed over many frames.
+    void sendListingPart() {
+        FtpListing& listing = *transfer_->listing;
+        if (listing.done()) {
+            finishTransfer();
+            return;
+        }
+        listingPart_ = listing.next(kListingEntriesPerPoll);
+        if (listingPart_.empty()) {
+            inNextPoll([this] { sendListingPart(); });
+            return;
+        }
+        writeData(asio::buffer(listingPart_),
+                  [this] { inNextPoll([this] { sendListingPart(); }); });
+    }
+
     void sendBlock() {
-        const ssize_t n = ::pread(transfers_.front().file.get(), block_.data(), block_.size(),
-                                  static_cast<off_t>(sent_));
+        const ssize_t n =
+            ::pread(transfer_->file.get(), block_.data(), block_.size(), static_cast<off_t>(sent_));
         if (n <= 0) {
             finishTransfer();
             return;
@@ -402,7 +497,7 @@ class FtpServer::Connection : public FtpDataChannel,
             [this, self, generation](const boost::system::error_code& e, size_t n) {
                 if (generation != generation_ || closed_)
                     return;
-                if (n > 0 && !transfers_.front().upload->write(block_.data(), n)) {
+                if (n > 0 && !transfer_->upload->write(block_.data(), n)) {
                     LogMessage(LOG_WARNING)
                         << "An upload could not be written: " << std::strerror(errno);
                     finishTransfer(false);
@@ -422,8 +517,8 @@ class FtpServer::Connection : public FtpDataChannel,
     void finishTransfer(bool stored = true) {
         if (!active_)
             return;
-        Transfer t = std::move(transfers_.front());
-        transfers_.pop_front();
+        Transfer t = std::move(*transfer_);
+        transfer_.reset();
         active_ = false;
         if (t.upload && stored) {
             std::string error;
@@ -457,9 +552,12 @@ class FtpServer::Connection : public FtpDataChannel,
     std::array<char, 4096> buffer_{};
     std::string unread_;
     bool reading_ = false;
+    bool inputEnded_ = false;  // the client sends nothing more
     bool discarding_ = false;
     Hold holding_ = Hold::None;
-    std::optional<Clock::time_point> passwordTurn_;
+    size_t linesPoll_ = 0;  // the poll linesThisPoll_ counts in
+    size_t linesThisPoll_ = 0;
+    bool linesPutOff_ = false;
     std::deque<std::string> outbox_;
     size_t outboxBytes_ = 0;
     bool closed_ = false;
@@ -467,15 +565,17 @@ class FtpServer::Connection : public FtpDataChannel,
     std::optional<tcp::acceptor> dataAcceptor_;
     std::optional<tcp::socket> dataSocket_;
     bool dataConnected_ = false;
+    bool dataFailed_ = false;
     unsigned generation_ = 0;
-    std::deque<Transfer> transfers_;
+    std::optional<Transfer> transfer_;
     bool active_ = false;
     size_t sent_ = 0;  // bytes of the running file transfer sent
+    std::string listingPart_;
     std::array<char, kBlock> block_{};
 };
 
 FtpServer::FtpServer(asio::io_context& io, Settings settings)
-    : io_(io), settings_(std::move(settings)), acceptor_(io), acceptRetry_(io) {
+    : io_(io), settings_(std::move(settings)), acceptor_(io), acceptRetry_(io), passwordTimer_(io) {
     notes_.resize(NOTE_KINDS);
     notes_[REFUSED] = std::make_unique<Note>(
         io, LOG_WARNING, "The FTP server's slots are all held by logged-in clients; refusing more");
@@ -522,6 +622,10 @@ void FtpServer::stop() {
     boost::system::error_code ignored;
     acceptor_.close(ignored);
     acceptRetry_.cancel();
+    passwordTimer_.cancel();
+    passwordLine_.clear();
+    passwordTurnHolder_ = nullptr;
+    nextPoll_.clear();
     std::vector<std::shared_ptr<Connection>> connections;
     connections.swap(connections_);
     for (const auto& connection : connections) {
@@ -547,7 +651,12 @@ uint16_t FtpServer::port() const {
 size_t FtpServer::poll() {
     if (io_.stopped())
         io_.restart();
-    size_t ran = 0;
+    ++polls_;
+    std::vector<std::function<void()>> due;
+    due.swap(nextPoll_);
+    for (const auto& work : due)
+        work();
+    size_t ran = due.size();
     while (ran < kMaxHandlersPerPoll && io_.poll_one() > 0)
         ++ran;
     return ran;
@@ -596,8 +705,14 @@ bool FtpServer::makeRoom() {
         strangers += connection->loggedIn() ? 0 : 1;
     if (strangers > 0 && (strangers + 1 >= max || connections_.size() >= max)) {
         // connections_ keeps the order they came in: the first not logged in waited longest.
-        const auto oldest = std::find_if(connections_.begin(), connections_.end(),
-                                         [](const auto& c) { return !c->loggedIn(); });
+        // One whose password waits in line keeps its place while another can go, so that a
+        // password in line is checked within its few turns.
+        auto oldest = std::find_if(connections_.begin(), connections_.end(), [](const auto& c) {
+            return !c->loggedIn() && !c->waitingForPasswordTurn();
+        });
+        if (oldest == connections_.end())
+            oldest = std::find_if(connections_.begin(), connections_.end(),
+                                  [](const auto& c) { return !c->loggedIn(); });
         const std::shared_ptr<Connection> leaving = *oldest;
         note(PUSHED_OUT);
         leaving->close();
@@ -616,25 +731,42 @@ void FtpServer::refuse(tcp::socket socket) {
     socket.close(ignored);
 }
 
-FtpServer::Clock::time_point FtpServer::passwordTurn() {
-    const Clock::time_point now = Clock::now();
-    if (now >= nextPasswordTurn_) {
-        // A second password in the same instant waits for this one's outcome.
-        nextPasswordTurn_ = now + settings_.loginFailureDelay;
-        return now;
+bool FtpServer::passwordTurn(Connection& connection) {
+    if (passwordTurnHolder_ == &connection) {
+        passwordTurnHolder_ = nullptr;
+        return true;
     }
-    const Clock::time_point turn = nextPasswordTurn_;
-    nextPasswordTurn_ += settings_.loginFailureDelay;
-    return turn;
+    if (!passwordTurnHolder_ && passwordLine_.empty() && Clock::now() >= nextPasswordCheck_)
+        return true;
+    if (std::find(passwordLine_.begin(), passwordLine_.end(), &connection) == passwordLine_.end())
+        passwordLine_.push_back(&connection);
+    handTurnWhenDue();
+    return false;
 }
 
-void FtpServer::loginSucceeded() {
-    nextPasswordTurn_ = std::min(nextPasswordTurn_, Clock::now());
+void FtpServer::passwordChecked(bool loggedIn) {
+    const Clock::time_point now = Clock::now();
+    if (loggedIn) {
+        nextPasswordCheck_ = std::min(nextPasswordCheck_, now);
+    } else {
+        nextPasswordCheck_ = now + settings_.loginFailureDelay;
+        note(LOGIN_FAILED);
+    }
+    handTurnWhenDue();
 }
 
-void FtpServer::loginFailed() {
-    nextPasswordTurn_ = std::max(nextPasswordTurn_, Clock::now() + settings_.loginFailureDelay);
-    note(LOGIN_FAILED);
+void FtpServer::handTurnWhenDue() {
+    if (passwordTurnHolder_ || passwordLine_.empty())
+        return;
+    passwordTimer_.expires_at(nextPasswordCheck_);
+    passwordTimer_.async_wait([this](const boost::system::error_code& e) {
+        while (!e && !passwordTurnHolder_ && !passwordLine_.empty()) {
+            Connection* next = passwordLine_.front();
+            passwordLine_.pop_front();
+            if (next->takeTurn())
+                passwordTurnHolder_ = next;
+        }
+    });
 }
 
 void FtpServer::note(NoteKind kind) {
@@ -697,6 +829,13 @@ FtpCredential ftpCredentialFromSettings() {
 }
 
 void FtpServer::closed(Connection* connection) {
+    // A password that waited in line gives its place up, and an unused turn goes to the next.
+    passwordLine_.erase(std::remove(passwordLine_.begin(), passwordLine_.end(), connection),
+                        passwordLine_.end());
+    if (passwordTurnHolder_ == connection) {
+        passwordTurnHolder_ = nullptr;
+        handTurnWhenDue();
+    }
     for (auto it = connections_.begin(); it != connections_.end(); ++it) {
         if (it->get() == connection) {
             // Released once its own handlers have run.

@@ -5,6 +5,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,9 +18,10 @@ namespace vosk {
 // A small FTP server for developers: it serves one folder (by default the documents folder)
 // so that saves and test data can be listed, fetched, uploaded, renamed and deleted from a
 // desktop FTP client. It listens on 127.0.0.1 only, lets in one user with a password, and runs
-// on an io_context that the host's main loop polls: one thread, no locks. What strangers can
-// make happen again and again (refused or pushed-out connections, late or failed logins) is
-// logged once per burst, then counted.
+// on an io_context that the host's main loop polls once a frame: one thread, no locks, and a
+// bounded amount of each client's work a poll, so that no client can hold up a frame. What
+// strangers can make happen again and again (refused or pushed-out connections, late or failed
+// logins) is logged once per burst, then counted.
 class FtpServer {
   public:
     // A client idle this long is disconnected.
@@ -49,7 +51,8 @@ class FtpServer {
         std::chrono::milliseconds idleLimit{kIdleSeconds * 1000};
         // After a failed password, the passwords of all clients are checked one at a time, this
         // long apart, in the order they came: a guesser gains nothing from more connections or
-        // addresses, and the developer waits at most a few of these.
+        // addresses. Only clients still connected wait in line, so the developer waits at most
+        // one of these for each other client (maxConnections - 1).
         std::chrono::milliseconds loginFailureDelay{250};
         // A burst of one kind of stray event is logged at its first, then its count once per
         // this long while it lasts.
@@ -72,6 +75,10 @@ class FtpServer {
     // Runs the ready socket work; called by the main loop each pass. Answers how many
     // handlers ran.
     size_t poll();
+    // What one client may have done in one poll: command lines taken, and entries of a listing
+    // looked at or written. The rest waits for the next poll.
+    static constexpr size_t kLinesPerPoll = 16;
+    static constexpr size_t kListingEntriesPerPoll = 128;
     // The reply bytes waiting to be written to all clients.
     size_t queuedReplyBytes() const;
 
@@ -104,12 +111,18 @@ class FtpServer {
     bool makeRoom();
     void refuse(boost::asio::ip::tcp::socket socket);
     void closed(Connection* connection);
-    // When the next password may be checked: at once unless a check is under way or failed
-    // lately, else the next free turn.
-    Clock::time_point passwordTurn();
-    // The real password was given: the pace starts afresh.
-    void loginSucceeded();
-    void loginFailed();
+    // Work for the next poll (see kLinesPerPoll).
+    void nextPoll(std::function<void()> work) { nextPoll_.push_back(std::move(work)); }
+    size_t polls() const { return polls_; }
+
+    // Whether the connection may check a password now: its turn was handed to it, or nobody
+    // waits and no failure is recent. Otherwise it joins the line and is handed its turn later.
+    bool passwordTurn(Connection& connection);
+    // A password was checked: a failure makes the next check wait loginFailureDelay, a success
+    // lets it come at once.
+    void passwordChecked(bool loggedIn);
+    // Hands the turn to the first in line once the next check is due.
+    void handTurnWhenDue();
     void note(NoteKind kind);
     void noteWindowEnded(NoteKind kind);
 
@@ -120,7 +133,14 @@ class FtpServer {
     boost::asio::steady_timer acceptRetry_;
     bool acceptFailing_ = false;
     std::vector<std::shared_ptr<Connection>> connections_;
-    Clock::time_point nextPasswordTurn_;
+    std::vector<std::function<void()>> nextPoll_;
+    size_t polls_ = 0;
+    // Connections whose password waits for its check, in the order they came; one that closes
+    // leaves the line. The one handed the turn checks next.
+    std::deque<Connection*> passwordLine_;
+    Connection* passwordTurnHolder_ = nullptr;
+    Clock::time_point nextPasswordCheck_;
+    boost::asio::steady_timer passwordTimer_;
     std::vector<std::unique_ptr<Note>> notes_;
 };
 

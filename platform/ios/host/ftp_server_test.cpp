@@ -23,10 +23,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/ios/host/ftp_listing.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -89,6 +91,9 @@ class LineClient {
         const std::string bytes = line + "\r\n";
         ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     }
+
+    // Sends nothing more, and goes on reading.
+    void endInput() { ::shutdown(fd_, SHUT_WR); }
 
     // The next reply line without its CR LF; "<closed>" at the end, "<timeout>" after 5 s.
     // A server that closes while a line of ours is still unread in its buffer resets the
@@ -163,7 +168,9 @@ class FtpServerTest : public ::testing::Test {
         });
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done && std::chrono::steady_clock::now() < limit) {
+            const auto began = std::chrono::steady_clock::now();
             server.poll();
+            longestPoll_ = std::max(longestPoll_, std::chrono::steady_clock::now() - began);
             if (eachPoll)
                 eachPoll();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -183,6 +190,8 @@ class FtpServerTest : public ::testing::Test {
     test::TempDir outer_;
     fs::path root_;
     boost::asio::io_context io_;
+    // The longest that one poll of run() took.
+    std::chrono::steady_clock::duration longestPoll_{};
 };
 
 struct Exchange {
@@ -1065,6 +1074,228 @@ TEST_F(FtpServerTest, PassiveModeOffersOnlyAPortItListensOn) {
         }
     });
     EXPECT_EQ(log.count("WARNING", "No passive data port could be listened on"), 2) << log.text();
+}
+
+// Strangers that each send a wrong password, whether they leave at once or stay, give up their
+// place in the line of password checks when they go, and only the slots' few can wait in it:
+// the developer's password waits a few turns however many came before (200 turns were 20 s).
+TEST_F(FtpServerTest, ABurstOfWrongPasswordsKeepsTheDeveloperWaitingAFewTurnsAtMost) {
+    constexpr auto kDelay = std::chrono::milliseconds(100);
+    constexpr int kStrangers = 200;
+    for (const bool stay : {false, true}) {
+        SCOPED_TRACE(stay ? "the strangers stay connected" : "the strangers leave at once");
+        auto server =
+            startServer(kCredential, [&](FtpServer::Settings& s) { s.loginFailureDelay = kDelay; });
+        ASSERT_TRUE(server);
+        std::chrono::steady_clock::duration waited{};
+        run(*server, [&] {
+            std::vector<int> staying;
+            for (int i = 0; i < kStrangers; ++i) {
+                const int fd = LineClient::connectTo(server->port());
+                if (fd < 0)
+                    continue;
+                sendAll(fd, "USER x\r\nPASS wrong\r\n");
+                if (stay)
+                    staying.push_back(fd);
+                else
+                    ::close(fd);
+            }
+            LineClient developer(server->port());
+            EXPECT_EQ(developer.line(), "220 DevFTP server ready.");
+            developer.send("USER dev");
+            EXPECT_EQ(developer.line(), "331 Password required for dev");
+            const auto sent = std::chrono::steady_clock::now();
+            developer.send("PASS s3cret");
+            EXPECT_EQ(developer.line(), "230 User dev logged in.");
+            waited = std::chrono::steady_clock::now() - sent;
+            for (const int fd : staying)
+                ::close(fd);
+        });
+        EXPECT_LT(waited, kDelay * 40);
+    }
+}
+
+size_t openDescriptors() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+// Transfer commands sent at once with no data connection: the first waits for its data
+// connection, every other is answered at once and opens nothing, and the session goes on.
+TEST_F(FtpServerTest, ASessionHoldsOneTransferAndOpensNothingForTheRest) {
+    constexpr int kStores = 2000;
+    constexpr int kFetches = 20;
+    outer_.write("root/hello.txt", "hello");
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    size_t before = 0;
+    size_t after = 0;
+    std::vector<std::string> hiddenDuringFlood;
+    run(*server, [&] {
+        LineClient c(server->port());
+        logIn(c);
+        before = openDescriptors();
+        std::string flood;
+        for (int i = 0; i < kStores; ++i)
+            flood += "STOR f" + std::to_string(i) + "\r\n";
+        for (int i = 0; i < kFetches; ++i)
+            flood += "RETR hello.txt\r\n";
+        c.send(flood + "NOOP");
+        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'f0'.");
+        int busy = 0;
+        std::string reply;
+        while ((reply = c.line()) == "425 A transfer is already under way.")
+            ++busy;
+        EXPECT_EQ(busy, kStores - 1 + kFetches);
+        EXPECT_EQ(reply, "200 NOOP command successful.");
+        after = openDescriptors();
+        hiddenDuringFlood = hiddenEntries(root_);
+        // The transfer that waited is carried out once its data connection comes.
+        const int data = openPassive(c);
+        ASSERT_GE(data, 0);
+        sendAll(data, "stored");
+        ::close(data);
+        EXPECT_EQ(c.line(), "226 Transfer complete.");
+    });
+    // The one upload's temporary and the folder it is made in.
+    EXPECT_LE(after, before + 2);
+    EXPECT_EQ(hiddenDuringFlood.size(), 1u);
+    EXPECT_EQ(test::TempDir::read((root_ / "f0").string()), "stored");
+    EXPECT_TRUE(hiddenEntries(root_).empty());
+}
+
+// One client asks for a large folder's listing 300 times in one write while another sends a
+// NOOP: the listing comes whole, made over many polls; each LIST that comes while a transfer
+// waits is answered at once, and no poll is held up (all 300 listings made in one poll took many
+// seconds). Once the listing is sent, one more LIST may wait for a data connection of its own.
+TEST_F(FtpServerTest, AFloodOfListsHoldsUpNoPoll) {
+    constexpr int kFolders = 600;
+    constexpr int kLists = 300;
+    for (int i = 0; i < kFolders; ++i)
+        fs::create_directory(root_ / (std::string(150, 'n') + std::to_string(i)));
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    std::string listing;
+    run(*server, [&] {
+        LineClient a(server->port()), b(server->port());
+        logIn(a);
+        logIn(b);
+        const int data = openPassive(a);
+        ASSERT_GE(data, 0);
+        std::string flood;
+        for (int i = 1; i < kLists; ++i)
+            flood += "LIST\r\n";
+        a.send(flood + "LIST");
+        b.send("NOOP");
+        EXPECT_EQ(b.line(), "200 NOOP command successful.");
+        listing = LineClient::readAll(data);
+        ::close(data);
+        std::map<std::string, int> replies;
+        for (int i = 0; i < kLists + 1; ++i)
+            ++replies[a.line()];
+        const int opened = replies["150 Opening ASCII mode data connection for '/bin/ls'."];
+        EXPECT_TRUE(opened == 1 || opened == 2) << opened;
+        EXPECT_EQ(replies["425 A transfer is already under way."], kLists - opened);
+        EXPECT_EQ(replies["226 Transfer complete."], 1);
+    });
+    // The folders and the fixture's link.
+    EXPECT_EQ(listing.rfind("total " + std::to_string(kFolders + 1) + "\r\n", 0), 0u);
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), kFolders + 2);
+    EXPECT_LT(longestPoll_, std::chrono::seconds(1));
+}
+
+// A client that sends its commands and ends its input, as a script does, has every one carried
+// out and answered, more than one poll takes, before the server closes.
+TEST_F(FtpServerTest, CommandsSentBeforeTheInputEndsAreAllCarriedOut) {
+    constexpr int kFolders = 40;
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    run(*server, [&] {
+        LineClient c(server->port());
+        logIn(c);
+        std::string script;
+        for (int i = 0; i < kFolders; ++i)
+            script += "MKD m" + std::to_string(i) + "\r\n";
+        c.send(script + "NOOP");
+        c.endInput();
+        for (int i = 0; i < kFolders; ++i)
+            EXPECT_EQ(c.line(), "250 MKD command successful.") << i;
+        EXPECT_EQ(c.line(), "200 NOOP command successful.");
+        EXPECT_EQ(c.line(), "<closed>");
+    });
+    EXPECT_TRUE(fs::is_directory(root_ / ("m" + std::to_string(kFolders - 1))));
+}
+
+// An active-mode data connection that is refused ends the transfer waiting for it with 425,
+// and each one after it until the next PORT or PASV: no client is left waiting, no upload is
+// left behind, and the next command goes on.
+TEST_F(FtpServerTest, ARefusedActiveDataConnectionIsAnswered425) {
+    outer_.write("root/hello.txt", "hello");
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    const uint16_t nobody = freePort();
+    const std::string port = std::to_string(nobody);
+    struct Case {
+        std::string mode;  // none: the refused mode still stands
+        std::string command;
+        std::string opening;
+    };
+    const Case cases[] = {
+        {"PORT 127,0,0,1," + std::to_string(nobody / 256) + "," + std::to_string(nobody % 256),
+         "LIST", "150 Opening ASCII mode data connection for '/bin/ls'."},
+        {"EPRT |1|127.0.0.1|" + port + "|", "STOR up.bin",
+         "150 Opening BINARY mode data connection for 'up.bin'."},
+        {"", "RETR hello.txt", "150 Opening BINARY mode data connection for 'hello.txt'."},
+    };
+    run(*server, [&] {
+        LineClient c(server->port());
+        logIn(c);
+        for (const Case& k : cases) {
+            if (!k.mode.empty()) {
+                c.send(k.mode);
+                EXPECT_EQ(c.line().substr(0, 4), "200 ") << k.mode;
+            }
+            c.send(k.command);
+            EXPECT_EQ(c.line(), k.opening);
+            EXPECT_EQ(c.line(), "425 Can't open data connection.") << k.command;
+            c.send("NOOP");
+            EXPECT_EQ(c.line(), "200 NOOP command successful.") << k.command;
+        }
+        const int data = openPassive(c);
+        ASSERT_GE(data, 0);
+        c.send("RETR hello.txt");
+        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'hello.txt'.");
+        EXPECT_EQ(LineClient::readAll(data), "hello");
+        ::close(data);
+        EXPECT_EQ(c.line(), "226 Transfer complete.");
+    });
+    EXPECT_TRUE(hiddenEntries(root_).empty());
+    EXPECT_FALSE(fs::exists(root_ / "up.bin"));
+}
+
+// A listing is made a few entries at a time, and the count heading it is the count of its lines,
+// also when an entry goes between two steps.
+TEST(FtpListingTest, IsMadeInStepsAndCountsWhatItLists) {
+    test::TempDir folder;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})
+        folder.write(name, "x");
+    const FtpDescriptor served(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY));
+    FtpListing listing(served.get());
+    EXPECT_EQ(listing.next(4), "");  // a to d looked at
+    fs::remove(folder / "e");
+    EXPECT_EQ(listing.next(4), "");  // e gone, f to h looked at
+    std::vector<std::string> parts;
+    while (!listing.done())
+        parts.push_back(listing.next(4));
+    ASSERT_EQ(parts.size(), 3u);
+    auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    EXPECT_EQ(parts[0].rfind("total 9\r\n", 0), 0u) << parts[0];
+    EXPECT_EQ(lines(parts[0]), 1 + 2);  // the count, then a and b after looking at i and j
+    EXPECT_EQ(lines(parts[1]), 4);
+    EXPECT_EQ(lines(parts[2]), 3);
+    EXPECT_EQ((parts[0] + parts[1] + parts[2]).find(" e\n"), std::string::npos);
 }
 
 // Links are followed only while they stay beneath the folder; the walk that stands in where the

@@ -1,10 +1,7 @@
 #include "platform/ios/host/ftp_session.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
 #include <linux/openat2.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -15,12 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
-#include <iomanip>
-#include <locale>
 #include <random>
-#include <sstream>
 #include <utility>
 
 #include "engine/core/log_message.h"
@@ -34,6 +27,7 @@ namespace {
 
 constexpr const char* kNotLoggedIn = "530 Please login with USER and PASS.";
 constexpr const char* kSyntaxError = "501 Syntax error in parameters or arguments.";
+constexpr const char* kNoDataConnection = "425 Can't open data connection.";
 
 std::string lowerCase(std::string text) {
     for (char& c : text)
@@ -71,42 +65,6 @@ long number(const std::string& text, long max) {
         n = n * 10 + (c - '0');
     }
     return n <= max ? n : -1;
-}
-
-std::string permissions(mode_t mode) {
-    static const mode_t bits[] = {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP,
-                                  S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH};
-    std::string text;
-    for (size_t i = 0; i < 9; ++i)
-        text += (mode & bits[i]) ? "rwx"[i % 3] : '-';
-    return text;
-}
-
-std::string ownerName(uid_t uid) {
-    char buffer[4096];
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return found->pw_name;
-    return std::to_string(uid);
-}
-
-std::string groupName(gid_t gid) {
-    char buffer[4096];
-    group entry{};
-    group* found = nullptr;
-    if (getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return found->gr_name;
-    return std::to_string(gid);
-}
-
-std::string modificationTime(time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << std::put_time(&local, "%b %d %H:%M");
-    return text.str();
 }
 
 }  // namespace
@@ -259,62 +217,6 @@ FtpCommandTable loadFtpCommandTable(const std::string& path) {
     return table;
 }
 
-namespace {
-
-// The names in the open folder, read through a descriptor of its own.
-std::vector<std::string> folderNames(int folder) {
-    std::vector<std::string> names;
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        if (fd >= 0)
-            ::close(fd);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
-    return names;
-}
-
-}  // namespace
-
-std::string ftpListing(int folder) {
-    std::vector<std::string> names = folderNames(folder);
-    names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const std::string& name) { return name[0] == '.'; }),
-                names.end());
-    std::sort(names.begin(), names.end());
-    std::string lines;
-    int listed = 0;
-    for (const std::string& name : names) {
-        struct stat st {};
-        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        const bool directory = S_ISDIR(st.st_mode);
-        long entries = 1;
-        if (directory) {
-            const FtpDescriptor inner(
-                ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            const long inside = inner ? static_cast<long>(folderNames(inner.get()).size()) : 0;
-            if (inside > 0)
-                entries = inside;
-        }
-        char line[1024];
-        std::snprintf(line, sizeof line, "%c%s %5ld %12s %12s %10llu %s %s\n",
-                      directory ? 'd' : '-', permissions(st.st_mode).c_str(), entries,
-                      ownerName(st.st_uid).c_str(), groupName(st.st_gid).c_str(),
-                      static_cast<unsigned long long>(st.st_size),
-                      modificationTime(st.st_mtime).c_str(), name.c_str());
-        lines += line;
-        ++listed;
-    }
-    return "total " + std::to_string(listed) + "\r\n" + lines;
-}
-
 uint16_t FtpSession::randomPassivePort() {
     static std::mt19937 generator{std::random_device{}()};
     return static_cast<uint16_t>(std::uniform_int_distribution<int>(1024, 65535)(generator));
@@ -430,6 +332,17 @@ void FtpSession::transferEnded() {
 
 void FtpSession::transferFailed() {
     send("451 Requested action aborted: local error in processing.");
+}
+
+void FtpSession::dataConnectionFailed() {
+    send(kNoDataConnection);
+}
+
+bool FtpSession::transferBusy() {
+    if (!data_.transferPending())
+        return false;
+    send("425 A transfer is already under way.");
+    return true;
 }
 
 std::string FtpSession::argumentText(const Words& words) {
@@ -614,14 +527,16 @@ void FtpSession::doMkdir(const Words& w) {
 }
 
 void FtpSession::doList(const Words&) {
+    if (transferBusy())
+        return;
     // The current folder is found again now: it may have been moved since CWD.
-    const FtpDescriptor folder = open(currentRelative(), O_RDONLY | O_DIRECTORY);
+    FtpDescriptor folder = open(currentRelative(), O_RDONLY | O_DIRECTORY);
     if (!folder) {
         send("550 The current directory cannot be listed.");
         return;
     }
     send("150 Opening ASCII mode data connection for '/bin/ls'.");
-    data_.sendText(ftpListing(folder.get()));
+    data_.sendListing(std::move(folder));
 }
 
 void FtpSession::doMlst(const Words&) {
@@ -629,6 +544,8 @@ void FtpSession::doMlst(const Words&) {
 }
 
 void FtpSession::doRetr(const Words& w) {
+    if (transferBusy())
+        return;
     const std::string name = argumentText(w);
     const std::optional<fs::path> relative = relativePath(name);
     // Opened now and sent from this descriptor, whatever happens to the name before the
@@ -648,6 +565,8 @@ void FtpSession::doRetr(const Words& w) {
 }
 
 void FtpSession::doStor(const Words& w) {
+    if (transferBusy())
+        return;
     const std::string name = argumentText(w);
     const std::optional<Entry> place = entry(name);
     // The upload goes to a hidden file of its own beside its target and replaces the target
@@ -784,7 +703,7 @@ bool FtpSession::listenPassive(uint16_t& port) {
     }
     LogMessage(LOG_WARNING) << "No passive data port could be listened on after "
                             << kPassivePortTries << " tries";
-    send("425 Can't open data connection.");
+    send(kNoDataConnection);
     return false;
 }
 

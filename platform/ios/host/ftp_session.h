@@ -86,8 +86,9 @@ class FtpUpload {
     bool placed_ = false;
 };
 
-// The data channel of one control connection, kept by the socket side. Transfers wait until
-// a data connection exists; each ends with FtpSession::transferEnded.
+// The data channel of one control connection, kept by the socket side. It holds one transfer
+// at a time, which waits until a data connection exists and ends with
+// FtpSession::transferEnded, transferFailed or dataConnectionFailed.
 class FtpDataChannel {
   public:
     virtual ~FtpDataChannel() = default;
@@ -98,7 +99,10 @@ class FtpDataChannel {
     virtual bool listen(uint16_t port) = 0;
     // Active modes: connects to the control connection's peer on that port.
     virtual void connectBack(uint16_t port) = 0;
-    virtual void sendText(const std::string& text) = 0;
+    // True while a transfer waits for its data connection or runs: no other may start.
+    virtual bool transferPending() const = 0;
+    // Sends the listing of the open folder (FtpListing), made as the data connection takes it.
+    virtual void sendListing(FtpDescriptor folder) = 0;
     // Sends the file opened when the command was taken, in blocks, never loading it whole.
     virtual void sendFile(FtpDescriptor file) = 0;
     // Writes what arrives into the upload and puts it in place when the client is done.
@@ -126,6 +130,8 @@ class FtpSession {
     void transferEnded();
     // A transfer could not be completed (an upload not stored or not put in place).
     void transferFailed();
+    // The data connection of an active mode could not be made: its transfer is dropped.
+    void dataConnectionFailed();
     // True once the connection is to be closed after the replies already sent.
     bool closing() const { return closing_; }
     bool loggedIn() const { return loggedIn_; }
@@ -177,6 +183,9 @@ class FtpSession {
     bool changeDirectoryTo(const std::optional<std::filesystem::path>& relative);
     // Draws passive ports until one can be listened on; false after kPassivePortTries.
     bool listenPassive(uint16_t& port);
+    // A transfer command while another transfer is pending is answered at once, nothing
+    // opened: a session holds one transfer at a time. True when it was answered so.
+    bool transferBusy();
 
     void doUser(const Words& w);
     void doPass(const Words& w);
@@ -222,11 +231,5 @@ class FtpSession {
     // Relative to the root: resolved again when RNTO comes.
     std::optional<std::filesystem::path> renameFrom_;
 };
-
-// The text LIST sends for the open folder: "total N" and CR LF, then one line per entry not
-// starting with ".", by name: type and permissions, entry count (width 5), owner and group
-// (width 12), size (width 10), the local modification time as "%b %d %H:%M" in the C locale,
-// the name. Entries are looked at through the folder's descriptor, links never followed.
-std::string ftpListing(int folder);
 
 }  // namespace vosk

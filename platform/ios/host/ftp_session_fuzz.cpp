@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ios/host/ftp_listing.h"
 #include "platform/ios/host/ftp_session.h"
 #include "tools/democontent/ftp_content.h"
 
@@ -29,7 +30,9 @@ class NullChannel : public vosk::FtpDataChannel {
     std::string localAddress() const override { return "127.0.0.1"; }
     bool listen(uint16_t) override { return true; }
     void connectBack(uint16_t port) override { check(port >= 1024); }
-    void sendText(const std::string&) override {}
+    bool transferPending() const override { return false; }
+    // The listing is made whole, as the data connection would take it.
+    void sendListing(vosk::FtpDescriptor folder) override { vosk::ftpListing(folder.get()); }
     void sendFile(vosk::FtpDescriptor) override {}
     // The upload's temporary goes with it.
     void receiveFile(std::unique_ptr<vosk::FtpUpload>) override {}

@@ -30,8 +30,12 @@ const Rgba kBarCapacity(70, 64, 72, 255);
 const Rgba kDone(60, 140, 60, 255);
 const Rgba kShade(0, 0, 0, 160);
 
+// Buttons and the news tab take the captions' font, titles the titles'; the rest is small
+// text in the small font. Each is drawn at the size it was baked at, one texel a pixel: a font
+// drawn scaled down under nearest sampling loses rows and columns of its glyphs.
 const res::Id kCaptionFont(0, 0);
 const res::Id kTitleFont(0, 2);
+const res::Id kSmallFont(0, 3);
 // The front end's labels snap to the pixel grid.
 constexpr int kLabelFilter = 1;
 // The new-mark's two pictures each show for half of its 1.5 seconds.
@@ -39,7 +43,8 @@ constexpr float kBlinkSeconds = 1.5f;
 constexpr float kBorder = 3;
 // A drag shorter than this is a tap.
 constexpr float kTapSlop = 6;
-constexpr float kTextScale = 0.7f;
+// Room a button keeps on each side of its caption.
+constexpr float kCaptionMargin = 4;
 
 std::unique_ptr<Node> quad(const Rect<float>& r, const Rgba& colour) {
     auto node = std::make_unique<Node>(std::make_unique<ColorQuadDrawable>(false, colour));
@@ -78,15 +83,14 @@ std::unique_ptr<Label> makeLabel(const std::shared_ptr<Font>& font, const std::s
     return label;
 }
 
-// A label whose anchor point is (x, y), scaled; nothing without a font.
+// A label whose anchor point is (x, y); nothing without a font.
 void addLabel(Node& parent, const std::shared_ptr<Font>& font, const std::string& text,
-              const Ink& ink, unsigned anchor, float x, float y, float scale = 1) {
+              const Ink& ink, unsigned anchor, float x, float y) {
     if (!font || text.empty())
         return;
     auto node = std::make_unique<Node>(makeLabel(font, text, ink, anchor, anchor & 12));
     node->x = x;
     node->y = y;
-    node->scaleX = node->scaleY = scale;
     parent.addChild(std::move(node));
 }
 
@@ -197,25 +201,28 @@ std::vector<HostOverlay::LinkArea> drawLine(Node& parent, const std::shared_ptr<
     for (const Piece& piece : line) {
         const bool isLink = piece.link >= 0 && static_cast<size_t>(piece.link) < links.size();
         addLabel(parent, font, piece.text, isLink ? kRedInk : kBlackInk,
-                 TextDrawable::kAnchorTop | TextDrawable::kAnchorLeft, x, y, kTextScale);
+                 TextDrawable::kAnchorTop | TextDrawable::kAnchorLeft, x, y);
         if (isLink) {
-            const float w = measure(font, trimmed(piece.text)) * kTextScale;
+            const float w = measure(font, trimmed(piece.text));
             parent.addChild(quad(Rect<float>(x, y - lineHeight * 0.92f, w, 1), kSeal));
             areas.push_back(HostOverlay::LinkArea{Rect<float>(x, y - lineHeight, w, lineHeight),
                                                   links[static_cast<size_t>(piece.link)].url});
         }
-        x += measure(font, piece.text) * kTextScale;
+        x += measure(font, piece.text);
     }
     return areas;
 }
 
-// A red button with its caption; greyed while it cannot be pressed.
-void button(Node& parent, const std::shared_ptr<Font>& font, const Rect<float>& r,
-            const std::string& label, bool enabled) {
+// A red button with its caption, in the small font where the captions' is too wide for it;
+// greyed while it cannot be pressed.
+void button(Node& parent, const Rect<float>& r, const std::string& label, bool enabled) {
     framed(parent, r, enabled ? kDarkSeal : kFadedInk, enabled ? kSeal : kPaper, 2);
+    std::shared_ptr<Font> font = res::getFont(kCaptionFont);
+    if (measure(font, label) > r.size.x - 2 * kCaptionMargin)
+        font = res::getFont(kSmallFont);
     addLabel(parent, font, label, enabled ? kWhiteInk : kGreyInk,
              TextDrawable::kAnchorMiddle | TextDrawable::kAnchorCenter, r.origin.x + r.size.x / 2,
-             r.origin.y + r.size.y / 2, kTextScale);
+             r.origin.y + r.size.y / 2);
 }
 
 }  // namespace
@@ -385,6 +392,7 @@ void HostOverlay::buildPanel() {
            kBorder);
     const std::shared_ptr<Font> caption = res::getFont(kCaptionFont);
     const std::shared_ptr<Font> title = res::getFont(kTitleFont);
+    const std::shared_ptr<Font> small = res::getFont(kSmallFont);
     // The tab reads NEWS downwards; it darkens while it closes the shown panel.
     const std::string letters = "NEWS";
     const float step = tab.size.y / static_cast<float>(letters.size() + 1);
@@ -392,7 +400,7 @@ void HostOverlay::buildPanel() {
         addLabel(*panelRoot_, caption, std::string(1, letters[i]), kWhiteInk,
                  TextDrawable::kAnchorMiddle | TextDrawable::kAnchorCenter,
                  tab.origin.x + tab.size.x / 2,
-                 tab.origin.y + tab.size.y - step * static_cast<float>(i + 1), kTextScale);
+                 tab.origin.y + tab.size.y - step * static_cast<float>(i + 1));
     if (news.tabImage == "news_tab_new") {
         auto mark = quad(Rect<float>(tab.origin.x + tab.size.x * 0.25f,
                                      tab.origin.y + tab.size.y - tab.size.x * 0.1f,
@@ -407,15 +415,15 @@ void HostOverlay::buildPanel() {
     const float width = body.size.x - 2 * margin;
     addLabel(*panelRoot_, title, news.title.empty() && news.loading ? "..." : news.title, kRedInk,
              TextDrawable::kAnchorTop | TextDrawable::kAnchorLeft, body.origin.x + margin, top);
-    if (!caption || news.text.empty())
+    if (!small || news.text.empty())
         return;
-    const float lineHeight = caption->lineHeight() * kTextScale;
+    const float lineHeight = small->lineHeight();
     float y = top - (title ? title->lineHeight() : 0) - margin / 2;
-    for (const Line& line : layOut(caption, news.text, news.links, width / kTextScale)) {
+    for (const Line& line : layOut(small, news.text, news.links, width)) {
         if (y - lineHeight < body.origin.y + margin)
             break;
-        for (LinkArea& area : drawLine(*panelRoot_, caption, line, news.links,
-                                       body.origin.x + margin, y, lineHeight))
+        for (LinkArea& area :
+             drawLine(*panelRoot_, small, line, news.links, body.origin.x + margin, y, lineHeight))
             panelLinks_.push_back(std::move(area));
         y -= lineHeight;
     }
@@ -437,18 +445,17 @@ void HostOverlay::buildPage() {
     pageRoot_->addChild(quad(Rect<float>(0, 0, w, h), kShade));
     const Rect<float> sheet(w * 0.05f, h * 0.05f, w * 0.9f, h * 0.9f);
     framed(*pageRoot_, sheet, kInk, kFace, 2);
-    const std::shared_ptr<Font> caption = res::getFont(kCaptionFont);
+    const std::shared_ptr<Font> small = res::getFont(kSmallFont);
     const std::shared_ptr<Font> title = res::getFont(kTitleFont);
     const float margin = w * 0.03f;
     float y = sheet.origin.y + sheet.size.y - margin;
     addLabel(*pageRoot_, title, page.title, kRedInk,
              TextDrawable::kAnchorTop | TextDrawable::kAnchorCenter, w / 2, y);
     y -= title ? title->lineHeight() : 0;
-    const float small = kTextScale * 0.85f;
-    if (caption && !page.caption.empty()) {
-        addLabel(*pageRoot_, caption, page.caption, kGreyInk,
-                 TextDrawable::kAnchorTop | TextDrawable::kAnchorCenter, w / 2, y, small);
-        y -= caption->lineHeight() * small;
+    if (small && !page.caption.empty()) {
+        addLabel(*pageRoot_, small, page.caption, kGreyInk,
+                 TextDrawable::kAnchorTop | TextDrawable::kAnchorCenter, w / 2, y);
+        y -= small->lineHeight();
     }
     y -= margin / 2;
     // The buttons, bottom right, as the menus' red buttons.
@@ -461,25 +468,25 @@ void HostOverlay::buildPage() {
     for (size_t i = buttons.size(); i-- > 0;) {
         pageButtons_[i] = Rect<float>(right - buttonWidth, sheet.origin.y + margin * 0.6f,
                                       buttonWidth, buttonHeight);
-        button(*pageRoot_, caption, pageButtons_[i], buttons[i].label, buttons[i].enabled);
+        button(*pageRoot_, pageButtons_[i], buttons[i].label, buttons[i].enabled);
         right -= buttonWidth + margin / 2;
     }
     const float bottom = sheet.origin.y + margin * 0.6f + buttonHeight + margin * 0.4f;
     textArea_ = Rect<float>(sheet.origin.x + margin, bottom, sheet.size.x - 2 * margin, y - bottom);
     pageRoot_->addChild(
         quad(Rect<float>(textArea_.origin.x, y + margin * 0.25f, textArea_.size.x, 1), kFadedInk));
-    lineHeight_ = caption ? caption->lineHeight() * kTextScale : 16;
+    lineHeight_ = small ? small->lineHeight() : 16;
     if (!page.rows.empty())
         lineHeight_ *= 1.7f;
-    if (caption && !page.text.empty()) {
-        layout_ = layOut(caption, page.text, page.links, textArea_.size.x / kTextScale);
+    if (small && !page.text.empty()) {
+        layout_ = layOut(small, page.text, page.links, textArea_.size.x);
         for (const Line& line : layout_)
             lines_.push_back(joined(line));
     }
     if (page.text.empty() && page.rows.empty())
-        addLabel(*pageRoot_, caption, page.empty, kGreyInk,
+        addLabel(*pageRoot_, small, page.empty, kGreyInk,
                  TextDrawable::kAnchorMiddle | TextDrawable::kAnchorCenter, w / 2,
-                 textArea_.origin.y + textArea_.size.y / 2, kTextScale);
+                 textArea_.origin.y + textArea_.size.y / 2);
     visibleLines_ = std::max(1, static_cast<int>(textArea_.size.y / lineHeight_));
     auto lines = std::make_unique<Node>(2);
     linesRoot_ = lines.get();
@@ -497,13 +504,13 @@ void HostOverlay::placeLines() {
     const int count =
         page.rows.empty() ? static_cast<int>(layout_.size()) : static_cast<int>(page.rows.size());
     firstLine_ = std::max(0, std::min(firstLine_, count - visibleLines_));
-    const std::shared_ptr<Font> caption = res::getFont(kCaptionFont);
+    const std::shared_ptr<Font> small = res::getFont(kSmallFont);
     const float left = textArea_.origin.x;
     const float right = textArea_.origin.x + textArea_.size.x - 8;
     float y = textArea_.origin.y + textArea_.size.y;
     for (int i = firstLine_; i < count && i < firstLine_ + visibleLines_; ++i) {
         if (page.rows.empty()) {
-            for (LinkArea& area : drawLine(*linesRoot_, caption, layout_[static_cast<size_t>(i)],
+            for (LinkArea& area : drawLine(*linesRoot_, small, layout_[static_cast<size_t>(i)],
                                            page.links, left, y, lineHeight_))
                 pageLinks_.push_back(std::move(area));
         } else {
@@ -517,11 +524,10 @@ void HostOverlay::placeLines() {
                 framed(*linesRoot_, r, kInk, row.ticked > 0 ? kSeal : kFace, 2);
                 labelLeft += box * 1.8f;
             }
-            addLabel(*linesRoot_, caption, row.label, kBlackInk,
-                     TextDrawable::kAnchorTop | TextDrawable::kAnchorLeft, labelLeft, y,
-                     kTextScale);
-            addLabel(*linesRoot_, caption, row.value, row.progress >= 1 ? kRedInk : kBlackInk,
-                     TextDrawable::kAnchorTop | TextDrawable::kAnchorRight, right, y, kTextScale);
+            addLabel(*linesRoot_, small, row.label, kBlackInk,
+                     TextDrawable::kAnchorTop | TextDrawable::kAnchorLeft, labelLeft, y);
+            addLabel(*linesRoot_, small, row.value, row.progress >= 1 ? kRedInk : kBlackInk,
+                     TextDrawable::kAnchorTop | TextDrawable::kAnchorRight, right, y);
             if (row.progress >= 0) {
                 const float barY = y - lineHeight_ * 0.78f;
                 const float width = right - left;
@@ -553,15 +559,14 @@ void HostOverlay::buildAlert() {
         return;
     const float w = rect().size.x;
     const float h = rect().size.y;
-    const std::shared_ptr<Font> caption = res::getFont(kCaptionFont);
+    const std::shared_ptr<Font> small = res::getFont(kSmallFont);
     const std::shared_ptr<Font> title = res::getFont(kTitleFont);
     const float margin = w * 0.03f;
     const float boxWidth = w * 0.62f;
-    const float lineHeight = caption ? caption->lineHeight() * kTextScale : 16;
+    const float lineHeight = small ? small->lineHeight() : 16;
     const float titleHeight = title && !alert.title.empty() ? title->lineHeight() : 0;
     std::vector<std::string> lines;
-    for (const Line& line :
-         layOut(caption, alert.message, {}, (boxWidth - 2 * margin) / kTextScale))
+    for (const Line& line : layOut(small, alert.message, {}, boxWidth - 2 * margin))
         lines.push_back(joined(line));
     // A long message shows what fits on the screen.
     const size_t fit = static_cast<size_t>(std::max(1.0f, (h * 0.5f) / lineHeight));
@@ -578,8 +583,8 @@ void HostOverlay::buildAlert() {
              TextDrawable::kAnchorTop | TextDrawable::kAnchorCenter, w / 2, y);
     y -= titleHeight;
     for (const std::string& line : lines) {
-        addLabel(*alertRoot_, caption, line, kBlackInk,
-                 TextDrawable::kAnchorTop | TextDrawable::kAnchorCenter, w / 2, y, kTextScale);
+        addLabel(*alertRoot_, small, line, kBlackInk,
+                 TextDrawable::kAnchorTop | TextDrawable::kAnchorCenter, w / 2, y);
         y -= lineHeight;
     }
     const size_t n = alert.buttons.size();
@@ -592,7 +597,7 @@ void HostOverlay::buildAlert() {
         const Rect<float> r(box.origin.x + margin + (buttonWidth + gap) * static_cast<float>(i),
                             box.origin.y + margin, buttonWidth, buttonHeight);
         alertButtons_.push_back(r);
-        button(*alertRoot_, caption, r, alert.buttons[i], true);
+        button(*alertRoot_, r, alert.buttons[i], true);
     }
 }
 
