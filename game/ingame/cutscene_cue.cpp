@@ -39,6 +39,11 @@ void fireCues(CutsceneCue* cues, int count, double time, snd::Remote& track, Wor
     }
 }
 
+float storyBarHeight(int displayType) {
+    // The offscreen pass is drawn at twice its points.
+    return displayType == kTabletDisplay ? 2 * kBarHeight : 0;
+}
+
 void addStoryNode(View& view, std::unique_ptr<Node> node, int displayType) {
     const int display = displayType;
     const float k = display == kNormalDisplay ? 0.5f : 0.25f;

@@ -30,5 +30,8 @@ void fireCues(CutsceneCue* cues, int count, double time, snd::Remote& track, Wor
 // quarter on the others (drawn offscreen at twice the size); on the tablet scaled by 1.07 and
 // framed by two black bars. displayType is the game's size class.
 void addStoryNode(View& view, std::unique_ptr<Node> node, int displayType);
+// The height of the black bar addStoryNode puts above and below the picture, in the screen's
+// pixels: 0 but on the tablet.
+float storyBarHeight(int displayType);
 
 }  // namespace vosk

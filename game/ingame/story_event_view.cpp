@@ -29,6 +29,8 @@ constexpr int kFinalDuel = -9994;
 constexpr int kStoryXp = 100;
 constexpr float kFinalBossTime = 90;
 constexpr int kGorillaType = 2, kGunslingerType = 18, kSamuraiType = 32;
+// The words keep this many points clear of the screen's top and right edges.
+constexpr float kEdgeRoom = 8;
 
 struct EventRow {
     int event;
@@ -258,8 +260,8 @@ void StoryEventView::buildLabel() {
         labelOwned_ = std::make_unique<Node>(-1);
     }
     labelNode_ = labelOwned_.get();
-    labelNode_->x = w / 2;
-    labelNode_->y = h / 2;
+    labelNode_->x = w / 2 - edgeRoom();
+    labelNode_->y = h / 2 - edgeRoom() - storyBarHeight(game_.displayType_);
     auto centre = std::make_unique<Node>(-1);
     centre->x = w / 2;
     centre->y = h / 2;
@@ -432,12 +434,18 @@ void StoryEventView::update(float dt, bool focused) {
     }
 }
 
+// The room the words keep from the picture's top and right edges: in points of the display,
+// whose labels are in its pixels. On the tablet the picture's top is the black bar's edge.
+float StoryEventView::edgeRoom() const {
+    return game_.displayType_ == kNormalDisplay ? kEdgeRoom : 2 * kEdgeRoom;
+}
+
 // While the bars wait for the stroke, the label stands at the top's middle and says what to
 // do; afterwards it goes back to the top right corner for the XP.
 void StoryEventView::showPrompt(bool on) {
     if (!xpLabel_)
         return;
-    labelNode_->x = on ? 0 : rect().size.x / 2;
+    labelNode_->x = on ? 0 : rect().size.x / 2 - edgeRoom();
     if (!on) {
         xpLabel_->setText(UString(""), kAnchorRightDown, kHudLineAlignment, false);
         return;

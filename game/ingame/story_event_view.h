@@ -68,6 +68,7 @@ class StoryEventView : public View {
     const TouchSlot& slot(int i) const { return touches_[i]; }
     Node* node() const { return node_; }
     Label* xpLabel() const { return xpLabel_; }
+    Node* labelNode() const { return labelNode_; }
     int openingCueCount() const { return openingCueCount_; }
     int closingCueCount() const { return closingCueCount_; }
     const CutsceneCue& openingCue(int i) const { return openingCues_[i]; }
@@ -87,6 +88,7 @@ class StoryEventView : public View {
     void close(bool finished);
     void updateLabel();
     void showPrompt(bool on);
+    float edgeRoom() const;
     Vec2<float> scaled(float x, float y) const;
     void drawLayers(Rect<float> clip, Transform& t);
     bool slashing() const;

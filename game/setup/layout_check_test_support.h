@@ -4,8 +4,10 @@
 // things on top of each other, a text covered by a button or by a picture drawn over it or
 // struck through by a rule, a caption that fills or leaves its button, a text or button off
 // the screen or across a panel's edge, a picture poking out of its frame, and what a dialog
-// over a screen leaves half visible at its edge. It reads the views and their scene nodes as
-// they draw (rectangles of buttons, laid-out glyph boxes of labels), not the pixels.
+// over a screen leaves half visible at its edge; in a level, a HUD word or a story overlay's
+// word at or past the screen's edge and a story figure cut by it. It reads the views and their
+// scene nodes as they draw (rectangles of buttons, laid-out glyph boxes of labels), not the
+// pixels.
 
 #include <cxxabi.h>
 
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,7 +37,9 @@
 #include "game/frontend/front_end_view.h"
 #include "game/frontend/hero_upgrade_panel.h"
 #include "game/frontend/ninjutsu_panel.h"
+#include "game/ingame/cutscene_view.h"
 #include "game/ingame/game_view.h"
+#include "game/ingame/story_event_view.h"
 
 namespace vosk::test {
 
@@ -58,7 +63,17 @@ struct LayoutItem {
     int layer = 0;
     // Drawn by a level's game screen.
     bool inGame = false;
+    // Drawn by a level's game screen or a story overlay over it: the HUD's words, a story
+    // event's, a cutscene's pictures.
+    bool inPlay = false;
+    // The box before the screen's edge or a list's window cut it.
+    Rect<float> whole;
 };
+
+// A story overlay: a cutscene or a story event, which stand over a level.
+inline bool isStoryOverlay(const View& view) {
+    return dynamic_cast<const CutsceneView*>(&view) || dynamic_cast<const StoryEventView*>(&view);
+}
 
 // A picture the level draws over its world (a lesson's panel, a pointer at an orb): its node,
 // the point in the level it is drawn at, and the level's units to the screen's.
@@ -124,6 +139,7 @@ class LayoutCollector {
             return;
         layer_ = layer;
         inGame_ = dynamic_cast<GameView*>(&view) != nullptr;
+        inPlay_ = inGame_ || isStoryOverlay(view);
         clip_ = screen_;
         const std::string viewName = className(&view, typeid(view));
         for (const LevelMark& mark : marks) {
@@ -142,15 +158,79 @@ class LayoutCollector {
         const Node* backdrop = nullptr;
         if (auto* screen = dynamic_cast<FrontEndView*>(&view); screen && screen->root())
             backdrop = screen->root()->findChild(0);
-        for (const std::unique_ptr<Node>& node : view.nodes())
-            addNode(*node, t, viewName, backdrop, false, "");
+        if (isStoryOverlay(view)) {
+            addStoryOverlay(view, t, viewName);
+        } else {
+            for (const std::unique_ptr<Node>& node : view.nodes())
+                addNode(*node, t, viewName, backdrop, false, "");
+        }
         for (const View& child : view.children())
             addChild(const_cast<View&>(child), viewName, backdrop);
     }
 
     std::vector<LayoutItem>& items() { return items_; }
+    // A story overlay's figures: each a group of pictures moved as one (a nested clip), its
+    // whole box.
+    const std::vector<LayoutItem>& figures() const { return figures_; }
 
   private:
+    // High-resolution and tablet screens draw a story overlay's picture in the offscreen pass,
+    // at half the screen's pixels, and a story event's word over it at the screen's.
+    void addStoryOverlay(View& view, const Transform& at, const std::string& viewName) {
+        Transform t = at;
+        const bool offscreen = screen_.size.x > 480;
+        if (offscreen)
+            t.a = t.d = 2;
+        for (const std::unique_ptr<Node>& node : view.nodes()) {
+            addNode(*node, t, viewName, nullptr, false, "");
+            for (const Node& track : node->children())
+                addFigure(track, node->transformAt(t, Vec2<float>(0, 0)), viewName);
+        }
+        auto* event = dynamic_cast<StoryEventView*>(&view);
+        if (event && event->labelNode() && !event->labelNode()->parent()) {
+            Transform label = at;
+            label.tx += screen_.size.x / 2;
+            label.ty += screen_.size.y / 2;
+            addNode(*event->labelNode(), label, viewName, nullptr, false, "");
+        }
+    }
+
+    // A track of several pictures (a figure of legs, body, head and blade) is one figure.
+    void addFigure(const Node& track, const Transform& parent, const std::string& viewName) {
+        LayoutItem figure;
+        int pictures = 0;
+        const std::function<void(const Node&, const Transform&)> gather =
+            [&](const Node& node, const Transform& above) {
+                const Transform t = node.transformAt(above, Vec2<float>(0, 0));
+                const Drawable& d = *node.drawable;
+                if (d.visible && shown(d) && !d.isKindOf(TextDrawable::classTypeId) &&
+                    std::fabs(t.a * t.d - t.b * t.c) > 1e-9f) {
+                    const Polygon outline = d.outline(t);
+                    if (!outline.empty()) {
+                        const Rect<float> box = outline.boundingRect();
+                        figure.whole = pictures == 0 ? box : unite(figure.whole, box);
+                        ++pictures;
+                    }
+                }
+                for (const Node& child : node.children())
+                    gather(child, t);
+            };
+        gather(track, parent);
+        if (pictures < 2)
+            return;
+        figure.name = viewName + " figure /" + std::to_string(track.key);
+        figure.box = intersection(figure.whole, screen_);
+        figure.layer = layer_;
+        figure.inPlay = true;
+        figures_.push_back(figure);
+    }
+
+    static Rect<float> unite(const Rect<float>& a, const Rect<float>& b) {
+        const float l = std::min(a.left(), b.left()), r = std::max(a.right(), b.right());
+        const float bo = std::min(a.bottom(), b.bottom()), t = std::max(a.top(), b.top());
+        return Rect<float>(l, bo, r - l, t - bo);
+    }
+
     void addChild(View& child, const std::string& viewName, const Node* backdrop) {
         if (!child.visible() || child.paused())
             return;
@@ -158,6 +238,8 @@ class LayoutCollector {
         const Rect<float> seen = intersection(own, clip_);
         if (seen.size.x <= 0 || seen.size.y <= 0) {
             // Scrolled out of its list's window.
+        } else if (!dynamic_cast<ImageButton*>(&child) && inside(screen_, own, 0)) {
+            // A tap anywhere (a cutscene's skip): nothing a player sees as a button.
         } else if (auto* button = dynamic_cast<Button*>(&child); button && child.enabled()) {
             LayoutItem item;
             item.kind = LayoutItem::Touchable;
@@ -213,12 +295,15 @@ class LayoutCollector {
             item.order = order_++;
             item.layer = layer_;
             item.inGame = inGame_;
+            item.inPlay = inPlay_;
             // A node scaled to nothing (a bar with no fill yet) covers nothing; asking its
             // outline would only log a polygon without area.
             if (std::fabs(t.a * t.d - t.b * t.c) > 1e-9f) {
                 const Polygon outline = d.outline(t);
-                if (!outline.empty())
-                    item.box = intersection(outline.boundingRect(), clip_);
+                if (!outline.empty()) {
+                    item.whole = outline.boundingRect();
+                    item.box = intersection(item.whole, clip_);
+                }
             }
             if (item.box.size.x > 0 && item.box.size.y > 0) {
                 if (d.isKindOf(TextDrawable::classTypeId)) {
@@ -257,10 +342,12 @@ class LayoutCollector {
 
     Rect<float> screen_;
     std::vector<LayoutItem> items_;
+    std::vector<LayoutItem> figures_;
     Rect<float> clip_;
     int order_ = 0;
     int layer_ = 0;
     bool inGame_ = false;
+    bool inPlay_ = false;
 };
 
 // The panels that open over a screen and belong to it.
@@ -482,6 +569,57 @@ inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
                           boxText(picture.box));
             }
         }
+    }
+    return faults;
+}
+
+// The screen's edges that a box crosses or comes within `room` of, by name.
+inline std::string edgesNear(const Rect<float>& box, const Rect<float>& screen, float room) {
+    std::string edges;
+    const auto add = [&](bool near, const char* edge) {
+        if (near)
+            edges += std::string(edges.empty() ? "" : " and ") + edge;
+    };
+    add(box.left() < screen.left() + room, "left");
+    add(box.right() > screen.right() - room, "right");
+    add(box.top() > screen.top() - room, "top");
+    add(box.bottom() < screen.bottom() + room, "bottom");
+    return edges;
+}
+
+// In a level: a word of the HUD or of a story overlay that leaves the screen or touches its
+// edge (it keeps three points clear of each), and a story figure that stands cut by the edge.
+// A figure wholly off the screen has not come in yet; one half the screen's size is scenery.
+inline std::vector<std::string> playFaults(const std::vector<View*>& views,
+                                           const Rect<float>& screen, const std::string& where) {
+    LayoutCollector collector(screen);
+    int layer = -1;
+    for (View* view : views) {
+        if (layer < 0 || !panelOfItsScreen(view))
+            ++layer;
+        collector.addView(*view, layer);
+    }
+    const float point = screen.size.x / 480;
+    std::vector<std::string> faults;
+    for (const LayoutItem& item : collector.items()) {
+        if (item.kind != LayoutItem::Text || !item.inPlay)
+            continue;
+        const std::string edges = edgesNear(item.whole, screen, 3 * point);
+        if (edges.empty())
+            continue;
+        const bool leaves = !inside(item.whole, screen, 0);
+        faults.push_back(where + ": text " + item.name + " " + boxText(item.whole) +
+                         (leaves ? " leaves the screen at its " : " touches the screen's ") +
+                         edges + " edge");
+    }
+    for (const LayoutItem& figure : collector.figures()) {
+        const std::string edges = edgesNear(figure.whole, screen, 0);
+        const bool seen = figure.box.size.x > point && figure.box.size.y > point;
+        const bool small =
+            figure.whole.size.x < screen.size.x / 2 && figure.whole.size.y < screen.size.y / 2;
+        if (!edges.empty() && seen && small)
+            faults.push_back(where + ": " + figure.name + " " + boxText(figure.whole) +
+                             " stands cut by the screen's " + edges + " edge");
     }
     return faults;
 }

@@ -11,12 +11,17 @@
 #include "engine/app/view_stack.h"
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
+#include "game/config/pack_numbers.h"
 #include "game/frontend/front_end_view.h"
+#include "game/frontend/jutsu_card.h"
+#include "game/frontend/ninjutsu_panel.h"
 #include "game/frontend/pause_menu_view.h"
 #include "game/frontend/upgrade_view.h"
 #include "game/hero/hero.h"
 #include "game/hero/hero_test_access.h"
+#include "game/ingame/cutscene_view.h"
 #include "game/ingame/game_view.h"
+#include "game/ingame/story_event_view.h"
 #include "game/ingame/tutorial_game_view.h"
 #include "game/level/level.h"
 #include "game/maps/orb_pool.h"
@@ -88,6 +93,16 @@ class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGa
             views().pop();
         settle();
     }
+    // The lowest view of that kind on the stack.
+    template <class Kind>
+    Kind* bottomView() {
+        Kind* found = nullptr;
+        for (View& view : views().views()) {
+            if (auto* v = dynamic_cast<Kind*>(&view))
+                found = v;
+        }
+        return found;
+    }
     GameView* game() {
         for (View& view : views().views()) {
             if (auto* g = dynamic_cast<GameView*>(&view))
@@ -101,10 +116,22 @@ class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGa
         const Rect<float> canvas(0, 0, static_cast<float>(w), static_cast<float>(h));
         const std::string where = screen + " on the " + displayName(display) + " display";
         ASSERT_FALSE(views().empty()) << where << " is not shown";
-        for (const std::string& f :
-             test::layoutFaults(test::shownScreen(views(), canvas), canvas, where, marks))
+        const std::vector<View*> shown = test::shownScreen(views(), canvas);
+        for (const std::string& f : test::layoutFaults(shown, canvas, where, marks))
+            faults.push_back(f);
+        for (const std::string& f : test::playFaults(shown, canvas, where))
             faults.push_back(f);
         ++looked;
+        keepFrame(screen);
+    }
+    // A moment of something moving across the screen: what it passes over, not where it
+    // stands (it may come in across the screen's edge).
+    void lookInMotion(const std::string& screen) {
+        const Rect<float> canvas(0, 0, static_cast<float>(w), static_cast<float>(h));
+        const std::string where = screen + " on the " + displayName(display) + " display";
+        for (const std::string& f :
+             test::layoutFaults(test::shownScreen(views(), canvas), canvas, where))
+            faults.push_back(f);
         keepFrame(screen);
     }
     // VOSK_LAYOUT_PPM=<path> keeps each screen looked at (its name and display appended).
@@ -215,15 +242,41 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
     fromMenu.upgradeOpener = UpgradeOpener::Menu;
     push(ScreenKind::Upgrade, fromMenu);
     look("DOJO's HERO tab");
-    UpgradeView* dojo = nullptr;
-    for (View& view : views().views()) {
-        if (auto* u = dynamic_cast<UpgradeView*>(&view))
-            dojo = u;
-    }
+    auto* dojo = bottomView<UpgradeView>();
     ASSERT_NE(dojo, nullptr);
     dojo->showNinjutsuPanel(views());
     settle();
     look("DOJO's NINJUTSU tab");
+    // Once its cards have come to rest, the swipe arrows still up beside them.
+    frames(60);
+    look("DOJO's NINJUTSU tab at rest");
+    // Pictures over pictures are no fault to the check; the arrows over a card's corner are.
+    auto* panel = bottomView<NinjutsuPanel>();
+    ASSERT_NE(panel, nullptr);
+    test::LayoutCollector drawn(Rect<float>(0, 0, static_cast<float>(w), static_cast<float>(h)));
+    drawn.addView(*panel);
+    // The key of the panel's part a picture belongs to: a child of the panel's root.
+    const auto partOf = [](const Node* n) {
+        while (n && n->parent() && n->parent()->parent())
+            n = n->parent();
+        return n ? n->key : -1;
+    };
+    std::vector<Rect<float>> arrows, cards;
+    for (const test::LayoutItem& item : drawn.items()) {
+        const int part = partOf(item.node);
+        if (part == SwipeHint::kArrowKeys[0] || part == SwipeHint::kArrowKeys[1])
+            arrows.push_back(item.box);
+        else if (part >= JutsuCard::kFirstNodeKey)
+            cards.push_back(item.box);
+    }
+    ASSERT_FALSE(arrows.empty());
+    ASSERT_GE(cards.size(), 3u) << "the front card and its two neighbours";
+    for (const Rect<float>& arrow : arrows) {
+        for (const Rect<float>& card : cards)
+            EXPECT_FALSE(test::overlap(arrow, card, 0))
+                << "a swipe arrow's bar " << test::boxText(arrow) << " over a card "
+                << test::boxText(card) << " on the " << displayName(display) << " display";
+    }
     expectNoFaults();
 }
 
@@ -363,6 +416,97 @@ TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
     app->postResultScreen(false);
     settle();
     look("challenge failed");
+    expectNoFaults();
+}
+
+// The HUD's passing words (a combo's name, a story event's award) and the cutscenes' figures
+// where their picture holds: each stays whole on the screen and clear of its edges, and a combo's
+// name on its way in from the left passes over no picture of the HUD.
+TEST_P(ScreenLayoutTest, PassingWordsAndStoryFiguresStayInSight) {
+    const int first = firstForestLevel(app->tables().arenaTables[0]);
+    ASSERT_GE(first, 0);
+    playMode(GameMode::Quest, first);
+    ASSERT_NE(game(), nullptr);
+    Hero* hero = game()->firstPlayerHero();
+    ASSERT_NE(hero, nullptr);
+    const std::pair<int, const char*> combos[] = {
+        {3, "Good"}, {6, "Great"}, {10, "Superb"}, {20, "Legendary"}};
+    for (const auto& [count, name] : combos) {
+        HeroTestAccess::score(*hero).combo.count = count;
+        HeroTestAccess::score(*hero).combo.timer = 0;
+        // The name slides in from a screen's width to the left in half a second.
+        for (int f = 3; f <= 30; f += 3) {
+            frames(3);
+            lookInMotion(std::string("combo ") + name + " sliding in " + std::to_string(f));
+        }
+        frames(12);
+        look(std::string("combo ") + name);
+        // It fades out before the next one comes.
+        frames(90);
+    }
+
+    app->postStoryEvent(-10000, 0);
+    settle();
+    auto* event = dynamic_cast<StoryEventView*>(views().top());
+    ASSERT_NE(event, nullptr);
+    // Its prompt while the bar waits for the stroke, then its award.
+    frames(70);
+    ASSERT_EQ(event->state(), StoryEventState::Slashing);
+    look("story event");
+    event->setState(StoryEventState::Rewarding);
+    frames(6);
+    look("story event's award");
+
+    // Every cutscene that stops for a tap, at each of its holds: the long stretches a tap
+    // skips are skipped.
+    const std::pair<int, int> cutscenes[] = {
+        {pack::kOpeningFolder, pack::kForestBossPart},
+        {pack::kVillageStoryFolder, pack::kVillageOpeningPart},
+        {pack::kVillageStoryFolder, pack::kVillageArrivalPart},
+        {pack::kVillageStoryFolder, pack::kVillageEndPart},
+        {pack::kShipStoryFolder, pack::kShipOpeningPart},
+        {pack::kBelowDeckStoryFolder, pack::kBelowDeckOpeningPart},
+        {pack::kBelowDeckStoryFolder, pack::kBelowDeckEndPart},
+        {pack::kBelowDeckStoryFolder, pack::kCargoEndPart},
+        {pack::kBelowDeckStoryFolder, pack::kCargoLastPart},
+        {pack::kStairwayStoryFolder, pack::kStairwayOpeningPart},
+        {pack::kSakuraStoryFolder, pack::kDuelWonPart},
+        {pack::kSakuraStoryFolder, pack::kDuelLostPart},
+        {pack::kEndingStoryFolder, pack::kEndingAfterWinPart},
+        {pack::kEndingStoryFolder, pack::kEndingAfterLossPart},
+    };
+    for (const auto& [folder, part] : cutscenes) {
+        resetViews(views());
+        app->profile().play.gameMode = GameMode::Quest;
+        app->postCutscene(folder, part, -1, -1, -1);
+        settle();
+        // Once the chapter's summary over it is closed.
+        while (!views().empty() && !dynamic_cast<CutsceneView*>(views().top()))
+            views().pop();
+        auto* cutscene = dynamic_cast<CutsceneView*>(views().top());
+        ASSERT_NE(cutscene, nullptr) << folder << " part " << part;
+        ASSERT_GT(cutscene->stepCount(), 0) << folder << " part " << part;
+        const std::string name = "cutscene " + std::to_string(folder) + "-" + std::to_string(part);
+        for (int taps = 0; taps < 40 && cutscene->stepIndex() < cutscene->stepCount(); ++taps) {
+            const int step = cutscene->stepIndex();
+            if (cutscene->step(step).hold) {
+                char at[16];
+                std::snprintf(at, sizeof at, "%.2f", cutscene->step(step).time);
+                look(name + " hold at " + at);
+                cutscene->skip(views());
+                frames(1);
+                continue;
+            }
+            // A stretch of play: to its end, or as far as a tap takes it once taps count.
+            for (int f = 0; f <= CutsceneView::kTapDelay * 60 && cutscene->stepIndex() == step; ++f)
+                frames(1);
+            if (cutscene->stepIndex() == step) {
+                cutscene->skip(views());
+                frames(1);
+            }
+        }
+        EXPECT_EQ(cutscene->stepIndex(), cutscene->stepCount()) << name << " holds to its end";
+    }
     expectNoFaults();
 }
 

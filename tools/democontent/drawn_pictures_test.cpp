@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/scene/manager.h"
 #include "engine/scene/pack_entry.h"
 #include "tests/support/temp_dir.h"
+#include "tools/democontent/ninjutsu_content.h"
 
 namespace vosk::tools::democontent {
 namespace {
@@ -123,6 +125,32 @@ TEST(DrawnPicturesTest, AddedSprayDotsAreBlackWhereClear) {
         for (const Rgba& t : texels)
             EXPECT_LE(t.r, t.a);
     }
+}
+
+// The NINJUTSU tab's level dial reads as a dial at its lowest level too, where the gauge shows
+// a tenth of its ring: an empty groove runs all the way round the face, and the ring it lights
+// is an arc (clear in its middle and corners), not a disc that shows as a lone wedge.
+TEST(DrawnPicturesTest, TheJutsuLevelDialIsAGrooveAndARing) {
+    BuiltPack pack("83", 83);
+    const auto at = [&](uint16_t res, double radius, double degrees) {
+        const std::vector<Rgba> texels = pack.picture(res);
+        const int side = pack.width(res);
+        const double c = side / 2.0, a = degrees * 3.14159265358979 / 180;
+        const int x = static_cast<int>(c + radius * side * std::sin(a));
+        const int y = static_cast<int>(c - radius * side * std::cos(a));
+        return texels[static_cast<size_t>(y) * side + x];
+    };
+    // Points halfway across the groove and the ring (a third of their picture's side out).
+    for (int degrees = 15; degrees < 360; degrees += 30) {
+        SCOPED_TRACE(degrees);
+        const Rgba groove = at(kJutsuDialFace.res, 0.35, degrees);
+        EXPECT_LT(groove.r + groove.g + groove.b, 3 * 120) << "the groove is dark";
+        EXPECT_EQ(at(kJutsuDialRing.res, 0.36, degrees).a, 255);
+    }
+    const Rgba paper = at(kJutsuDialFace.res, 0.17, 45);
+    EXPECT_GT(paper.r + paper.g + paper.b, 3 * 200) << "paper inside the groove";
+    EXPECT_EQ(at(kJutsuDialRing.res, 0, 0).a, 0);
+    EXPECT_EQ(at(kJutsuDialRing.res, 0.49, 45).a, 0);
 }
 
 }  // namespace

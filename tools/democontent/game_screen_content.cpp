@@ -55,6 +55,13 @@ constexpr uint16_t kRunButton = 14;
 constexpr uint16_t kDojoButton = 17;
 // The bars' centre in the status group: right of the portrait.
 constexpr float kBarsX = 66;
+// Heights above the screen's centre: the status group (its portrait 40 high), the combo's name
+// (its text rises from this line, 14 high), and a boss fight's bar (its portrait 28 high).
+constexpr float kStatusY = 128;
+constexpr float kComboY = 88;
+constexpr float kBossBarY = 68;
+static_assert(kComboY + 14 + 4 <= kStatusY - 20 && kBossBarY + 14 + 4 <= kComboY,
+              "the combo's name passes between the status group and the boss bar");
 constexpr uint16_t kLastLayout = 25;
 
 // The HUD's drawn pictures, in entry order after the white page's two.
@@ -583,18 +590,20 @@ void bossPanel(Elements& e, int layout) {
         runButtons(e, layout);
     // Below the status bars and the combo's word, left of the DOJO sign (or the stars): a boss
     // fight keeps them all in sight.
-    e.nested(30, 80, kBossBarGroup);
+    e.nested(30, kBossBarY, kBossBarGroup);
     e.nested(kDojoX, kDojoY, kDojoButton);
 }
 
 void hudRoot(Elements& e) {
     // The counter's number ends at its spot's right edge and "XP" starts at the next spot's
-    // left edge, so the two read as one. The slash count stands under a boss fight's bar.
-    e.nested(-150, 128, kStatusGroup)
+    // left edge, so the two read as one. The slash count stands under a boss fight's bar. A
+    // combo's name slides in from the left on a line of its own between the status group and
+    // the boss bar, so on its way it crosses neither the portrait nor the bars.
+    e.nested(-150, kStatusY, kStatusGroup)
         .spot(70, 140, 100, 20)
         .spot(144, 128, 40, 16)
         .spot(0, 46, 120, 20)
-        .spot(0, 100, 200, 24)
+        .spot(0, kComboY, 200, 24)
         .drawn(-222, 0, kLeftArrow)
         .drawn(222, 0, kRightArrow);
 }

@@ -153,6 +153,7 @@ std::vector<uint8_t> gaugePack(int scale) {
                       static_cast<uint16_t>(plateSide));
     (void)platePicture;
     assert(platePicture == plate.res);
+    addJutsuDial(pack, scale);
     return pack.build();
 }
 

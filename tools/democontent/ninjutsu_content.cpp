@@ -1,6 +1,7 @@
 #include "tools/democontent/ninjutsu_content.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -159,7 +160,94 @@ bool addHintWords(PackWriter& pack) {
     return page.lines.size() == 2;
 }
 
+// ---- The level dial ----
+
+// The dial in points: the groove the level's ring runs in, and the ring a little inside it.
+constexpr float kDialFace = 50, kDialSide = 48;
+constexpr double kGrooveIn = 12.5, kGrooveOut = 22, kRingIn = 13.5, kRingOut = 21;
+
+// How much of a pixel at distance d from the centre lies between radii a and b (all in pixels).
+double between(double d, double a, double b) {
+    return std::clamp(std::min(d - a, b - d) + 0.5, 0.0, 1.0);
+}
+
+Rgba over(Rgba under, Rgba top, double coverage) {
+    const auto m = [coverage](uint8_t a, uint8_t b) {
+        return static_cast<uint8_t>(std::lround(a + (b - a) * coverage));
+    };
+    return Rgba(m(under.r, top.r), m(under.g, top.g), m(under.b, top.b), 255);
+}
+
+}  // namespace
+
+void addJutsuDial(PackWriter& pack83, int scale) {
+    const double s = scale;
+    const int face = static_cast<int>(kDialFace) * scale,
+              side = static_cast<int>(kDialSide) * scale;
+    std::vector<uint8_t> rgba(static_cast<size_t>(face + side) * face * 4, 0);
+    const auto put = [&](int x, int y, Rgba c) {
+        uint8_t* p = rgba.data() + (static_cast<size_t>(y) * (face + side) + x) * 4;
+        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+    };
+    // The face: paper, a dark groove ringed in ink with a notch every thirty degrees, so the
+    // dial reads as a dial at every level, an ink dot at its heart.
+    const Rgba groove(70, 58, 64, 255), notch(104, 90, 96, 255);
+    const double fc = face / 2.0;
+    for (int y = 0; y < face; ++y) {
+        for (int x = 0; x < face; ++x) {
+            const double dx = x + 0.5 - fc, dy = y + 0.5 - fc, d = std::hypot(dx, dy);
+            Rgba c = kPanelPaper;
+            c = over(c, kInk, between(d, (kGrooveIn - 1) * s, (kGrooveOut + 1) * s));
+            c = over(c, groove, between(d, kGrooveIn * s, kGrooveOut * s));
+            const double turn = std::fmod(std::atan2(dx, -dy) / (2 * kPi) * 12 + 12.5, 1.0) - 0.5;
+            const double across = std::fabs(turn) * 2 * kPi / 12 * d;
+            c = over(c, notch,
+                     between(d, kRingIn * s, kRingOut * s) *
+                         std::clamp(0.6 * s - across + 0.5, 0.0, 1.0));
+            c = over(c, kInk, between(d, -1, 2.5 * s));
+            put(x, y, c);
+        }
+    }
+    // The ring: red ink darker inside and lit along its outer rim; clear elsewhere, so the
+    // sector the gauge draws of it is an arc over the groove.
+    const double rc = side / 2.0;
+    const int top = face - side;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const double d = std::hypot(x + 0.5 - rc, y + 0.5 - rc);
+            const double cover = between(d, kRingIn * s, kRingOut * s);
+            if (cover <= 0)
+                continue;
+            const double t = std::clamp((d / s - kRingIn) / (kRingOut - kRingIn), 0.0, 1.0);
+            Rgba c = over(Rgba(158, 34, 22, 255), Rgba(232, 86, 46, 255), t);
+            c = over(c, Rgba(252, 178, 120, 255), std::clamp((t - 0.72) * 4, 0.0, 1.0));
+            c.a = static_cast<uint8_t>(std::lround(255 * cover));
+            put(face + x, top + y, c);
+        }
+    }
+    const uint16_t page =
+        pack83.addTexture(kRgbaFormat, static_cast<uint16_t>(face + side),
+                          static_cast<uint16_t>(face), rgba, Storage::Compressed, true);
+    const uint16_t facePicture =
+        pack83.addImage(res::Id(pack::kGaugeFolder, page), 0, 0, static_cast<uint16_t>(face),
+                        static_cast<uint16_t>(face));
+    const uint16_t ringPicture =
+        pack83.addImage(res::Id(pack::kGaugeFolder, page), static_cast<uint16_t>(face), 0,
+                        static_cast<uint16_t>(side), static_cast<uint16_t>(side));
+    (void)facePicture;
+    (void)ringPicture;
+    assert(facePicture == kJutsuDialFace.res && ringPicture == kJutsuDialRing.res);
+}
+
+namespace {
+
 // ---- The panel ----
+
+// The swipe arrows' height: their tops below the bottom of the card that rests at -45
+// degrees (0.345 of the ring's 100 points up, 50 high at its size there).
+constexpr float kSwipeArrowY = kCardFrontY - 14;
+static_assert(kSwipeArrowY + 18.5f + 2 <= kCardFrontY + 34.5f - 25,
+              "the left arrow clears the card beside the front one");
 
 // A chevron of stepped bars pointing left (dir -1) or right (dir 1).
 void arrow(LayoutBuilder& l, float dir) {
@@ -172,10 +260,10 @@ void arrow(LayoutBuilder& l, float dir) {
 }
 
 void gaugeGroup(LayoutBuilder& l) {
-    l.quad(0, 0, 56, 56, kInk);         // 0 the frame
-    l.quad(0, 0, 50, 50, kPanelPaper);  // 1 the paper behind the dial
-    l.picture(0, 0, res::Id(pack::kGaugeFolder, kGaugeLayout.res + 2));  // 2 the dial
-    l.animation(0, 0, kGaugePurchaseGlow);                               // 3 the purchase glow
+    l.quad(0, 0, 56, 56, kInk);             // 0 the frame
+    l.picture(0, 0, kJutsuDialFace);        // 1 the dial's face and its empty groove
+    l.picture(0, 0, kJutsuDialRing);        // 2 the ring the level lights round the groove
+    l.animation(0, 0, kGaugePurchaseGlow);  // 3 the purchase glow
 }
 
 void buyButton(LayoutBuilder& l, float x, float y) {
@@ -197,8 +285,10 @@ void ninjutsuPanel(LayoutBuilder& l) {
     l.spot(62, 16, 168, 36);                   // 5 description, clear of the right chevron
     buyButton(l, 45, -52);                     // 6 buy
     l.spot(0, 0, 440, 150);                    // 7 touch area
-    l.group(-204, kCardFrontY, [](LayoutBuilder& b) { arrow(b, -1); });  // 8
-    l.group(-36, kCardFrontY, [](LayoutBuilder& b) { arrow(b, 1); });    // 9
+    // The arrows stand low beside the front card: the card that rests up and to its left
+    // comes down to the left arrow's height.
+    l.group(-204, kSwipeArrowY, [](LayoutBuilder& b) { arrow(b, -1); });  // 8
+    l.group(-36, kSwipeArrowY, [](LayoutBuilder& b) { arrow(b, 1); });    // 9
 }
 
 // The glow after a purchase: a gold square swells round the dial and fades in 0.6 s, then

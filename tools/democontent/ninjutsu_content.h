@@ -32,6 +32,11 @@ void addNinjutsuPanel(LayoutPack& pack5);
 // the pack must be empty. The cards are drawn at the normal size in both packs (the panel
 // doubles them on the larger displays), their pictures at the pack's scale.
 void addJutsuCards(PackWriter& pack83, int scale);
+// The tab's level dial after the gauge's own entries of pack 83 (ending with its plate, entry
+// kGaugeFullLight + 1): a page, the dial's face and the ring the gauge shows a sector of.
+constexpr res::Id kJutsuDialFace(pack::kGaugeFolder, pack::kGaugeFullLight + 3);
+constexpr res::Id kJutsuDialRing(pack::kGaugeFolder, pack::kGaugeFullLight + 4);
+void addJutsuDial(PackWriter& pack83, int scale);
 void addUpgradeHintLayout(LayoutPack& pack3);
 // The jutsu descriptions of pack 110, by number.
 std::map<int, std::string> ninjutsuMessages();

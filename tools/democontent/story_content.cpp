@@ -184,8 +184,18 @@ void addBackdrop(Clip& clip, const Look& look, const StoryArt& art) {
     clip.picture(art.mist, {{0, -10, -70, 0}, {l, -10 - 8 * l, -70, 0}});
 }
 
+struct CutsceneShape {
+    uint16_t folder, part;
+    float length;
+    int tracks;       // at least one past the highest key a hold keeps moving
+    float firstHold;  // when the picture first stops for a tap, 0 for never
+};
+
+// A figure walks in over the first two fifths of its clip, and no longer than this.
+constexpr float kFigureWalkIn = 2.0f;
+
 // A mover of track index i: a falling leaf or petal, a swinging lantern, or a figure stepping in.
-void addMover(Clip& clip, const Look& look, int i, res::Id figure) {
+void addMover(Clip& clip, const Look& look, int i, res::Id figure, float firstHold) {
     const float l = clip.length();
     const float fi = static_cast<float>(i);
     // Without lanterns in the scene, leaves drift in their places.
@@ -218,7 +228,13 @@ void addMover(Clip& clip, const Look& look, int i, res::Id figure) {
             const bool left = (i / 3) % 2 == 0;
             const float stand = (left ? -1 : 1) * (60 + std::fmod(fi * 29, 90));
             const float from = left ? -280 : 280;
-            clip.nestedPath(figure, {{0, from, -108}, {l * 0.4f, stand, -108}, {l, stand, -108}});
+            // The picture never holds with a figure half past the screen's edge: one that
+            // would not be in its place by the first hold stands there from the start.
+            const float in = std::min(l * 0.4f, kFigureWalkIn);
+            if (firstHold > 0 && firstHold < in)
+                clip.nestedPath(figure, {{0, stand, -108}, {l, stand, -108}});
+            else
+                clip.nestedPath(figure, {{0, from, -108}, {in, stand, -108}, {l, stand, -108}});
             break;
         }
     }
@@ -451,16 +467,17 @@ bool addWordPages(PackWriter& pack, uint16_t folder, int scale) {
 uint16_t firstWordsPage(uint16_t folder, res::Id figure);
 StoryArt storyArt(uint16_t folder, res::Id figure);
 
-void addCutscene(PackWriter& pack, uint16_t folder, uint16_t part, float length, int tracks,
-                 float scale, res::Id figure) {
+void addCutscene(PackWriter& pack, const CutsceneShape& shape, float scale, res::Id figure) {
+    const uint16_t folder = shape.folder, part = shape.part;
+    const int tracks = shape.tracks;
     const Look look = lookOf(folder);
-    Clip clip(length, scale);
+    Clip clip(shape.length, scale);
     addBackdrop(clip, look, storyArt(folder, figure));
     while (clip.count() < tracks) {
         if (folder == pack::kRunnerFolder && part == pack::kRunnerPart && clip.count() == 9)
             clip.nested(res::Id(pack::kRunnerFolder, kRunnerClip), -220, -40, 220, -40);
         else
-            addMover(clip, look, clip.count(), figure);
+            addMover(clip, look, clip.count(), figure, shape.firstHold);
     }
     const uint16_t firstPage = firstWordsPage(folder, figure);
     if (const CaptionSet* set = captionsOf(folder, part)) {
@@ -740,32 +757,26 @@ void addEventClosing(PackWriter& pack, const EventLook& e, float scale, res::Id 
     clip.addTo(pack, false);
 }
 
-struct CutsceneShape {
-    uint16_t folder, part;
-    float length;
-    int tracks;  // at least one past the highest key a hold keeps moving
-};
-
 constexpr CutsceneShape kCutscenes[] = {
-    {pack::kOpeningFolder, pack::kTutorialOpeningPart, 6.0f, 8},
-    {pack::kOpeningFolder, pack::kForestBossPart, 7.6f, 8},
-    {pack::kVillageStoryFolder, pack::kVillageOpeningPart, 3.0f, 8},
-    {pack::kVillageStoryFolder, pack::kVillageArrivalPart, 4.7f, 8},
-    {pack::kVillageStoryFolder, pack::kVillageEndPart, 1.7f, 8},
-    {pack::kPortStoryFolder, pack::kPortArrivalPart, 1.5f, 8},
-    {pack::kPortStoryFolder, pack::kPortBossPart, 3.0f, 8},
-    {pack::kShipStoryFolder, pack::kShipOpeningPart, 1.5f, 8},
-    {pack::kShipStoryFolder, pack::kShipBossPart, 3.4f, 8},
-    {pack::kBelowDeckStoryFolder, pack::kBelowDeckOpeningPart, 1.6f, 8},
-    {pack::kBelowDeckStoryFolder, pack::kBelowDeckEndPart, 2.7f, 8},
-    {pack::kBelowDeckStoryFolder, pack::kCargoEndPart, 2.2f, 10},
-    {pack::kBelowDeckStoryFolder, pack::kCargoLastPart, 2.3f, 9},
-    {pack::kStairwayStoryFolder, pack::kStairwayOpeningPart, 1.4f, 8},
-    {pack::kSakuraStoryFolder, pack::kSakuraOpeningPart, 4.5f, 8},
-    {pack::kSakuraStoryFolder, pack::kDuelWonPart, 4.0f, 14},
-    {pack::kSakuraStoryFolder, pack::kDuelLostPart, 1.9f, 9},
-    {pack::kEndingStoryFolder, pack::kEndingAfterWinPart, 23.4f, 8},
-    {pack::kEndingStoryFolder, pack::kEndingAfterLossPart, 22.6f, 8},
+    {pack::kOpeningFolder, pack::kTutorialOpeningPart, 6.0f, 8, 0},
+    {pack::kOpeningFolder, pack::kForestBossPart, 7.6f, 8, 6.9f},
+    {pack::kVillageStoryFolder, pack::kVillageOpeningPart, 3.0f, 8, 0.875f},
+    {pack::kVillageStoryFolder, pack::kVillageArrivalPart, 4.7f, 8, 1.08f},
+    {pack::kVillageStoryFolder, pack::kVillageEndPart, 1.7f, 8, 0.35f},
+    {pack::kPortStoryFolder, pack::kPortArrivalPart, 1.5f, 8, 0},
+    {pack::kPortStoryFolder, pack::kPortBossPart, 3.0f, 8, 0},
+    {pack::kShipStoryFolder, pack::kShipOpeningPart, 1.5f, 8, 0.35f},
+    {pack::kShipStoryFolder, pack::kShipBossPart, 3.4f, 8, 0},
+    {pack::kBelowDeckStoryFolder, pack::kBelowDeckOpeningPart, 1.6f, 8, 0.68f},
+    {pack::kBelowDeckStoryFolder, pack::kBelowDeckEndPart, 2.7f, 8, 0.3f},
+    {pack::kBelowDeckStoryFolder, pack::kCargoEndPart, 2.2f, 10, 0.32f},
+    {pack::kBelowDeckStoryFolder, pack::kCargoLastPart, 2.3f, 9, 0.28f},
+    {pack::kStairwayStoryFolder, pack::kStairwayOpeningPart, 1.4f, 8, 0.17f},
+    {pack::kSakuraStoryFolder, pack::kSakuraOpeningPart, 4.5f, 8, 0},
+    {pack::kSakuraStoryFolder, pack::kDuelWonPart, 4.0f, 14, 3.39f},
+    {pack::kSakuraStoryFolder, pack::kDuelLostPart, 1.9f, 9, 0.46f},
+    {pack::kEndingStoryFolder, pack::kEndingAfterWinPart, 23.4f, 8, 2.64f},
+    {pack::kEndingStoryFolder, pack::kEndingAfterLossPart, 22.6f, 8, 2.64f},
 };
 
 // Each event's closing animation is written at the entry after its opening.
@@ -898,9 +909,7 @@ std::vector<uint8_t> storyPack(uint16_t folder, int scale) {
     res::Id figure;
     for (const CutsceneShape& c : kCutscenes) {
         if (c.folder == folder)
-            entries[c.part] = [&pack, &figure, c, s] {
-                addCutscene(pack, c.folder, c.part, c.length, c.tracks, s, figure);
-            };
+            entries[c.part] = [&pack, &figure, c, s] { addCutscene(pack, c, s, figure); };
     }
     for (const EventLook& e : kEvents) {
         if (e.folder != folder)
