@@ -103,7 +103,7 @@ option(VOSK_UNITY_TESTS "Compile each folder's test files in batches (unity buil
 set(VOSK_TEST_BATCH 8 CACHE STRING "Test files compiled as one unit in a unity build")
 
 # vosk_tests(<target> DEPS <targets...> [EXCLUDE <files...>] [THREADS] [THREADED <files...>]
-#            [COST <n>] [GROUP <n>])
+#            [TSAN_SUITES <regex>] [COST <n>] [GROUP <n>])
 # One test binary of every *_test.cpp in the calling folder but the excluded ones (which a
 # folder builds into a binary of their own). Its main (tests/support) selects
 # the headless GL platform and OpenAL Soft's null device.
@@ -116,6 +116,8 @@ set(VOSK_TEST_BATCH 8 CACHE STRING "Test files compiled as one unit in a unity b
 # "threads"; THREADED puts the named files into a binary of their own, <target>_threads, with
 # that label, when the rest of the folder's tests run on one thread. Every labelled binary is
 # listed in <build>/thread_test_targets.txt, which scripts/test.sh builds and runs.
+# TSAN_SUITES names, as a regular expression over suite names, the suites of a THREADS binary
+# that the ThreadSanitizer run takes; the others carry the label "tsan_skip" and stay out of it.
 # COST tells ctest to start the binary's tests early (tests/support/test_costs.txt sets it for
 # single tests and suites); GROUP runs at most that many tests of a
 # suite in one process (VOSK_TEST_GROUP_SIZE by default), for a binary whose tests are long.
@@ -123,7 +125,9 @@ function(vosk_tests target)
   if(NOT VOSK_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "THREADS" "COST;GROUP" "DEPS;EXCLUDE;THREADED" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "COST;GROUP;TSAN_SUITES" "DEPS;EXCLUDE;THREADED" ${ARGN})
+  # Read by _vosk_test_groups, for this target's binaries.
+  set(vosk_tsan_suites "${ARG_TSAN_SUITES}")
   if(NOT ARG_GROUP)
     set(ARG_GROUP ${VOSK_TEST_GROUP_SIZE})
   endif()
@@ -270,12 +274,13 @@ function(_vosk_test_groups target labels cost size)
   endif()
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
   set(script ${PROJECT_SOURCE_DIR}/cmake/VoskTestGroups.cmake)
-  set(alone ${PROJECT_SOURCE_DIR}/tests/support/own_process.txt
-            ${PROJECT_SOURCE_DIR}/tests/support/tsan_skips.txt)
+  set(alone ${PROJECT_SOURCE_DIR}/tests/support/own_process.txt)
+  set(skips ${PROJECT_SOURCE_DIR}/tests/support/tsan_skips.txt)
   set(costs ${PROJECT_SOURCE_DIR}/tests/support/test_costs.txt)
   set(inputs)
   # This file too: it holds the group size.
-  foreach(input "$<TARGET_FILE:${target}>" ${script} ${alone} ${costs} ${base}_include.cmake)
+  foreach(input "$<TARGET_FILE:${target}>" ${script} ${alone} ${skips} ${costs}
+                ${base}_include.cmake)
     string(APPEND inputs " [==[${input}]==]")
   endforeach()
   string(CONCAT content
@@ -288,19 +293,28 @@ function(_vosk_test_groups target labels cost size)
     "if(stale AND EXISTS [==[$<TARGET_FILE:${target}>]==])\n"
     "  execute_process(COMMAND [==[${CMAKE_COMMAND}]==] -D [==[TEST_BINARY=$<TARGET_FILE:${target}>]==]\n"
     "    -D [==[TEST_FILE=${base}_tests.cmake]==] -D [==[WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}]==]\n"
-    "    -D GROUP_SIZE=${size} -D [==[ALONE_FILES=${alone}]==] -D [==[COST_FILE=${costs}]==]\n"
-    "    -D [==[LABELS=${labels}]==]\n"
+    "    -D GROUP_SIZE=${size} -D [==[ALONE_FILES=${alone}]==] -D [==[SKIP_FILES=${skips}]==]\n"
+    "    -D [==[COST_FILE=${costs}]==]\n"
+    "    -D [==[LABELS=${labels}]==] -D [==[TSAN_SUITES=${vosk_tsan_suites}]==]\n"
     "    -D [==[COST=${cost}]==] -P [==[${script}]==] RESULT_VARIABLE listed)\n"
     "  if(NOT listed EQUAL 0)\n"
     "    file(REMOVE [==[${base}_tests.cmake]==])\n"
     "  endif()\n"
     "endif()\n"
+    # A program whose tests cannot be listed stands as one failing test under the program's
+    # labels, so that a run picking tests by label (the ThreadSanitizer run's "threads") fails
+    # rather than leaving the program out.
     "if(EXISTS [==[${base}_tests.cmake]==])\n"
     "  include([==[${base}_tests.cmake]==])\n"
     "else()\n"
-    "  add_test(${target}_NOT_LISTED ${target}_NOT_LISTED)\n"
+    "  add_test(${target}_NOT_LISTED [==[${CMAKE_COMMAND}]==] -P [==[${base}_not_listed.cmake]==])\n"
+    "  set_tests_properties(${target}_NOT_LISTED PROPERTIES LABELS \"${labels}\")\n"
     "endif()\n")
   file(GENERATE OUTPUT ${base}_include.cmake CONTENT "${content}")
+  string(CONCAT failure
+    "message(FATAL_ERROR \"The tests of ${target} could not be listed: it was not built, or its \"\n"
+    "  \"--gtest_list_tests failed (ctest printed why when it listed them).\")\n")
+  file(CONFIGURE OUTPUT ${base}_not_listed.cmake CONTENT "${failure}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
 endfunction()
 

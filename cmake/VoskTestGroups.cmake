@@ -6,14 +6,16 @@
 # of one suite run together, at most GROUP_SIZE to a process: a group is named "Suite.*", or
 # "Suite.* (2/3)" where a suite is split, and shows the names of its failing tests in its
 # output. A test matching a pattern of the ALONE_FILES (one ctest name pattern a line, # for
-# comments) is registered on its own, under its full name: it needs a fresh process, or a later
-# run leaves it out by name (the ThreadSanitizer run's skips).
+# comments) is registered on its own, under its full name: it needs a fresh process. So is one
+# matching a pattern of the SKIP_FILES, which a later run leaves out by name (the
+# ThreadSanitizer run's skips), unless the pattern takes its whole suite: it matches the
+# group's name too, so the group stays whole and is left out whole.
 #
 # A test or group that a line of COST_FILE matches gets that line's COST, so that a fresh build
 # folder starts it early; the others get the binary's COST, if any.
 #
-# Variables: TEST_BINARY, TEST_FILE (written), WORKING_DIR, GROUP_SIZE, ALONE_FILES, COST_FILE,
-# LABELS, COST (may be empty).
+# Variables: TEST_BINARY, TEST_FILE (written), WORKING_DIR, GROUP_SIZE, ALONE_FILES, SKIP_FILES,
+# COST_FILE, LABELS, COST and TSAN_SUITES (both may be empty).
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -28,15 +30,20 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "${TEST_BINARY} --gtest_list_tests failed (${result}):\n${listing}${errors}")
 endif()
 
-set(patterns)
-foreach(file ${ALONE_FILES})
-  file(STRINGS "${file}" lines)
-  foreach(line ${lines})
-    if(NOT line MATCHES "^#" AND NOT line STREQUAL "")
-      list(APPEND patterns "${line}")
-    endif()
+function(_read_patterns files out)
+  set(found)
+  foreach(file ${files})
+    file(STRINGS "${file}" lines)
+    foreach(line ${lines})
+      if(NOT line MATCHES "^#" AND NOT line STREQUAL "")
+        list(APPEND found "${line}")
+      endif()
+    endforeach()
   endforeach()
-endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+_read_patterns("${ALONE_FILES}" patterns)
+_read_patterns("${SKIP_FILES}" skip_patterns)
 
 set(costs)
 file(STRINGS "${COST_FILE}" lines)
@@ -58,9 +65,16 @@ function(_cost_of name out)
   set(${out} "${COST}" PARENT_SCOPE)
 endfunction()
 
+# Whether a test (or a group, by its name) of the suite being read is registered on its own.
 function(_matches_alone name out)
   foreach(pattern ${patterns})
     if(name MATCHES "${pattern}")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  foreach(pattern ${skip_patterns})
+    if(name MATCHES "${pattern}" AND NOT "${suite}.*" MATCHES "${pattern}")
       set(${out} TRUE PARENT_SCOPE)
       return()
     endif()
@@ -77,8 +91,14 @@ if(listing MATCHES "[][;]")
 endif()
 
 set(script "")
-string(REPLACE ";" "\\;" labels_escaped "${LABELS}")
-set(property_text "LABELS [==[${labels_escaped}]==] WORKING_DIRECTORY [==[${WORKING_DIR}]==]")
+# Each label its own (a quoted list); the test's main reads them from VOSK_TEST_LABELS. A filter
+# that selects no test runs nothing and would pass: it fails instead.
+# Of a program whose TSAN_SUITES is set, the suites that it does not match also carry the label
+# "tsan_skip", which the ThreadSanitizer run leaves out.
+string(REPLACE ";" "," labels_joined "${LABELS}")
+string(CONCAT property_text "WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
+       " FAIL_REGULAR_EXPRESSION [==[ 0 tests from 0 test suites ran]==]"
+       " ENVIRONMENT [==[VOSK_TEST_LABELS=${labels_joined}]==]")
 
 function(_add name filter skip_text)
   _cost_of("${name}" cost)
@@ -86,9 +106,14 @@ function(_add name filter skip_text)
   if(cost)
     set(cost_text " COST ${cost}")
   endif()
+  set(labels "${LABELS}")
+  if(NOT TSAN_SUITES STREQUAL "" AND NOT suite MATCHES "${TSAN_SUITES}")
+    list(APPEND labels tsan_skip)
+  endif()
   string(APPEND script "add_test([==[${name}]==] [==[${TEST_BINARY}]==] "
                        "[==[--gtest_filter=${filter}]==])\n"
-                       "set_tests_properties([==[${name}]==] PROPERTIES ${property_text}${cost_text}${skip_text})\n")
+                       "set_tests_properties([==[${name}]==] PROPERTIES LABELS \"${labels}\" "
+                       "${property_text}${cost_text}${skip_text})\n")
   set(script "${script}" PARENT_SCOPE)
 endfunction()
 

@@ -124,7 +124,12 @@ awk -F'\t' '
   END {
     if (targets == 0) { print "No targets in link_layers.txt: cmake/Vosk.cmake writes it."; exit 1 }
     for (path in present)
-      if (context(path) !~ /[^ ]/) {
+      if (path ~ /\.cpp$/ && !(path in compiled) && !(path in module_of)) {
+        # A source that is only included elsewhere, or built by nothing (a fuzz target or test
+        # left out of every list), is never compiled as what it says it is.
+        printf "%s: no target of the build compiles it\n", path
+        orphan[path] = 1; ++faults
+      } else if (context(path) !~ /[^ ]/) {
         printf "%s: no target of the build compiles it or its folder\n", path
         orphan[path] = 1; ++faults
       }

@@ -49,7 +49,11 @@ ctest_log="$build/ctest-output.txt"
 tests_ok=1
 # The story tuning table (label story_tuning) plays every level five times over: it is run by
 # hand (ctest -L story_tuning), not here.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE story_tuning 2>&1 | tee "$ctest_log" || tests_ok=0
+# VOSK_CTEST_OPTIONS adds options to both ctest runs (--schedule-random, say). A run that finds
+# no tests fails.
+read -r -a ctest_options <<<"${VOSK_CTEST_OPTIONS:-}"
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" -LE story_tuning \
+  ${ctest_options[@]+"${ctest_options[@]}"} 2>&1 | tee "$ctest_log" || tests_ok=0
 # ctest's counts and what failed, printed again as the last lines; a ctest test runs a group of
 # a suite's tests, so the tests that failed in it are named too.
 summary() {
@@ -71,9 +75,10 @@ slowest() {
 # ThreadSanitizer (its own build folder, after the tests above so that a small machine is not
 # building both at once): the test binaries of the code that starts threads (label "threads",
 # listed by the build in thread_test_targets.txt), built and run again. The test main hands the
-# runtime its suppressions, and a report fails the test that made it. The rest of the suite runs
-# on one thread and under the first build only, as do the few slow ones that
-# tests/support/tsan_skips.txt lists with their reasons.
+# runtime its suppressions, and a report fails the test that made it. The programs without the
+# label start no thread of ours (docs/testing.md, "ThreadSanitizer", says which and why); they
+# run under the first build only, as do the slow tests that tests/support/tsan_skips.txt lists
+# with their reasons and the suites a program's TSAN_SUITES leaves out (label "tsan_skip").
 tsan_ok=1
 if [ "$tests_ok" = 1 ] && [ "${VOSK_SKIP_TSAN:-0}" != 1 ]; then
   tsan_build=${VOSK_TSAN_BUILD_DIR:-build-tsan}
@@ -87,7 +92,8 @@ ThreadSanitizer build and tests (%s):
     cmake --build "$tsan_build" --target $(cat "$tsan_build/thread_test_targets.txt"); then
     step "ThreadSanitizer tests"
     skips=$(grep -v -e '^#' -e '^$' tests/support/tsan_skips.txt | paste -sd '|')
-    ctest --test-dir "$tsan_build" --output-on-failure -j "$(nproc)" -L threads -E "$skips" 2>&1 |
+    ctest --test-dir "$tsan_build" --output-on-failure --no-tests=error -j "$(nproc)" -L threads \
+      -LE tsan_skip ${skips:+-E "$skips"} ${ctest_options[@]+"${ctest_options[@]}"} 2>&1 |
       tee "$tsan_log" ||
       tsan_ok=0
     counts=$(grep -m1 'tests passed, ' "$tsan_log" || echo 'no ctest summary')

@@ -1,12 +1,9 @@
 // The two-player link's fuzz target, with one level frame after each message: the input is
-// first handed to the link as before (see game/enemies/two_player_fuzz.cpp, which also replays the
-// guest's queued world states on a pool of crew kinds), then, as one message
-// from the other device, to a host level and to a guest level on the recording places, each of
-// which runs one frame over it. So the whole road from the bytes to the heroes' input runs under
-// the sanitizers.
-#define LLVMFuzzerTestOneInput fuzzTwoPlayerLink
-#include "game/enemies/two_player_fuzz.cpp"
-#undef LLVMFuzzerTestOneInput
+// first handed to the link (two_player_link_fuzz.h, which also replays the guest's queued world
+// states on a pool of crew kinds), then, as one message from the other device, to a host level
+// and to a guest level on the recording places, each of which runs one frame over it. So the
+// whole road from the bytes to the heroes' input runs under the sanitizers.
+#include "game/level/two_player_link_fuzz.h"
 
 #include <limits>
 

@@ -28,9 +28,9 @@ bool isPackFile(const std::string& path) {
     return path.size() > 3 && path.compare(path.size() - 3, 3, ".mp") == 0;
 }
 
-// Sums the kB fields of /proc/self/smaps, and those of the pack files' mappings apart.
-void readMappings(MemoryFigures& f) {
-    std::ifstream in("/proc/self/smaps");
+}  // namespace
+
+void addMappingFigures(std::istream& in, MemoryFigures& f) {
     std::string line;
     bool pack = false;
     while (std::getline(in, line)) {
@@ -62,6 +62,8 @@ void readMappings(MemoryFigures& f) {
     }
 }
 
+namespace {
+
 size_t heapInUse() {
 #ifdef VOSK_SANITIZER_HEAP
     // The sanitizer's allocator stands in for malloc, whose own figures then read zero.
@@ -87,7 +89,8 @@ size_t MemoryFigures::heapRest() const {
 MemoryFigures measureMemory() {
     malloc_trim(0);
     MemoryFigures f;
-    readMappings(f);
+    std::ifstream smaps("/proc/self/smaps");
+    addMappingFigures(smaps, f);
     f.heapBytes = heapInUse();
     f.textureBytes = vre::Texture::liveBytes();
     f.soundBytes = snd::HeldSamples::total();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <istream>
 
 namespace vosk {
 
@@ -28,6 +29,10 @@ struct MemoryFigures {
     // What the owners leave of the heap: node trees, animations, tables, the libraries' own.
     size_t heapRest() const;
 };
+
+// Adds the kB fields of a listing of mappings as /proc/<pid>/smaps writes it: the private and
+// anonymous pages of every mapping, and the pack files' mappings apart.
+void addMappingFigures(std::istream& smaps, MemoryFigures& figures);
 
 // Gives the heap's free pages back first, so that the figures are what is held, not what the
 // allocator kept.

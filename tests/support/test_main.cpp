@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/platform_factory.h"
 #include "tests/support/after_each_test.h"
 
 // AddressSanitizer's tracking of dynamic TLS blocks misreads the block list of this C library
@@ -42,6 +46,37 @@ class AfterEachTest : public ::testing::EmptyTestEventListener {
     }
 };
 
+// The ThreadSanitizer run takes the programs labelled "threads". ctest hands a program its
+// labels (VOSK_TEST_LABELS); one without that label that makes a thread of the game's own
+// through the platform's hook (the App's, the music volume's, the loader's) fails, naming the
+// first test that did, so that no program that starts threads stays out of that run unseen.
+std::atomic<int> gThreadsMade{0};
+vosk::Thread* (*gMakeThread)() = nullptr;
+
+vosk::Thread* countedThread() {
+    ++gThreadsMade;
+    return gMakeThread();
+}
+
+class UnlabelledThreads : public ::testing::EmptyTestEventListener {
+  public:
+    bool found() const { return found_; }
+
+  private:
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        if (found_ || gThreadsMade == 0)
+            return;
+        found_ = true;
+        std::fprintf(stderr,
+                     "%s.%s made %d thread(s) through the platform's thread hook, but this "
+                     "program is not labelled \"threads\": give its vosk_tests(...) THREADS, or "
+                     "THREADED with the files that start them, so that the ThreadSanitizer run "
+                     "covers it.\n",
+                     test.test_suite_name(), test.name(), gThreadsMade.load());
+    }
+    bool found_ = false;
+};
+
 }  // namespace
 
 // Every test binary draws with Mesa's headless platform and plays sound on OpenAL Soft's null
@@ -74,5 +109,14 @@ int main(int argc, char** argv) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new AfterEachTest);
-    return RUN_ALL_TESTS();
+    UnlabelledThreads* unlabelled = nullptr;
+    const char* labels = std::getenv("VOSK_TEST_LABELS");
+    if (labels && !std::strstr(labels, "threads") && vosk::PlatformFactory::createThread) {
+        gMakeThread = vosk::PlatformFactory::createThread;
+        vosk::PlatformFactory::createThread = &countedThread;
+        unlabelled = new UnlabelledThreads;
+        ::testing::UnitTest::GetInstance()->listeners().Append(unlabelled);
+    }
+    const int result = RUN_ALL_TESTS();
+    return result != 0 || (unlabelled && unlabelled->found()) ? 1 : 0;
 }

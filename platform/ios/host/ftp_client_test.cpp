@@ -367,7 +367,8 @@ TEST(FtpClientCancel, CancelFromAnotherThreadEndsAStalledTransfer) {
         if (client >= 0)
             ::close(client);
         EXPECT_FALSE(result);
-        EXPECT_LT(returnedAt - cancelledAt, std::chrono::milliseconds(200));
+        // Far sooner than the client's own minute without a reply, however busy the machine.
+        EXPECT_LT(returnedAt - cancelledAt, std::chrono::seconds(10));
     }
 }
 

@@ -745,6 +745,7 @@ bool FtpServer::passwordTurn(Connection& connection) {
 }
 
 void FtpServer::passwordChecked(bool loggedIn) {
+    ++passwordsChecked_;
     const Clock::time_point now = Clock::now();
     if (loggedIn) {
         nextPasswordCheck_ = std::min(nextPasswordCheck_, now);

@@ -81,6 +81,8 @@ class FtpServer {
     static constexpr size_t kListingEntriesPerPoll = 128;
     // The reply bytes waiting to be written to all clients.
     size_t queuedReplyBytes() const;
+    // Passwords checked since the start, right or wrong.
+    size_t passwordsChecked() const { return passwordsChecked_; }
 
     // A failed accept (no descriptors left, say) is tried again after this long.
     static constexpr std::chrono::milliseconds kAcceptRetry{250};
@@ -140,6 +142,7 @@ class FtpServer {
     std::deque<Connection*> passwordLine_;
     Connection* passwordTurnHolder_ = nullptr;
     Clock::time_point nextPasswordCheck_;
+    size_t passwordsChecked_ = 0;
     boost::asio::steady_timer passwordTimer_;
     std::vector<std::unique_ptr<Note>> notes_;
 };

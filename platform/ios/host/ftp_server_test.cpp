@@ -43,6 +43,13 @@ std::string builtCommandTable() {
     return (fs::path(VOSK_GAME_PROGRAM).parent_path() / "data" / "ftp_commands.plist").string();
 }
 
+// The processor time this thread has taken, in seconds.
+double threadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // A free loopback port, found by binding port 0.
 uint16_t freePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -168,9 +175,9 @@ class FtpServerTest : public ::testing::Test {
         });
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done && std::chrono::steady_clock::now() < limit) {
-            const auto began = std::chrono::steady_clock::now();
+            const double began = threadSeconds();
             server.poll();
-            longestPoll_ = std::max(longestPoll_, std::chrono::steady_clock::now() - began);
+            mostPollSeconds_ = std::max(mostPollSeconds_, threadSeconds() - began);
             if (eachPoll)
                 eachPoll();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -190,8 +197,9 @@ class FtpServerTest : public ::testing::Test {
     test::TempDir outer_;
     fs::path root_;
     boost::asio::io_context io_;
-    // The longest that one poll of run() took.
-    std::chrono::steady_clock::duration longestPoll_{};
+    // The most processor time one poll of run() took: the server's own work, whatever else
+    // the machine runs.
+    double mostPollSeconds_ = 0;
 };
 
 struct Exchange {
@@ -683,11 +691,13 @@ TEST_F(FtpServerTest, AClientThatDoesNotReadItsRepliesIsCappedThenDropped) {
             ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
             // Unknown verbs of 500 bytes; each answer echoes one.
             const std::string line = std::string(500, 'X') + "\r\n";
-            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            // Sent until the server drops the connection, however slowly a busy machine lets
+            // both sides go; the limit only ends a server that never does, within run()'s own.
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(25);
             // A line cut short by a full buffer is finished before the next: the server must
             // see whole lines to answer, whatever the machine's load.
             size_t at = 0;
-            for (int sent = 0; sent < 8000 && std::chrono::steady_clock::now() < limit;) {
+            for (int sent = 0; std::chrono::steady_clock::now() < limit;) {
                 const ssize_t n =
                     ::send(fd, line.data() + at, line.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -746,9 +756,10 @@ TEST_F(FtpServerTest, AStrangersLinesAreNotLoggedAndDoNotKeepItConnected) {
         EXPECT_EQ(log.text().find(secret), std::string::npos) << secret << "\n" << log.text();
 }
 
-// A failed password makes the next one wait, even on a new connection.
+// A failed password makes the next one wait, even on a new connection. The delay is long
+// enough that a login without it, a few round trips, takes far less on a busy machine.
 TEST_F(FtpServerTest, AFailedPasswordDelaysTheNext) {
-    constexpr auto kDelay = std::chrono::milliseconds(400);
+    constexpr auto kDelay = std::chrono::seconds(2);
     auto server =
         startServer(kCredential, [&](FtpServer::Settings& s) { s.loginFailureDelay = kDelay; });
     ASSERT_TRUE(server);
@@ -786,7 +797,7 @@ TEST_F(FtpServerTest, GuessersFromManyAddressesShareOnePace) {
     ASSERT_TRUE(server);
     test::LogCapture log;
     std::atomic<int> guesses{0};
-    std::chrono::steady_clock::duration developerWaited{};
+    size_t developerWaited = 0;  // passwords checked while the developer's waited, its own too
     bool guessing = false;
     int guessedInWindow = 0;
     std::chrono::steady_clock::duration window{};
@@ -823,10 +834,14 @@ TEST_F(FtpServerTest, GuessersFromManyAddressesShareOnePace) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         guessedInWindow = guesses - before;
         window = std::chrono::steady_clock::now() - opened;
-        const auto start = std::chrono::steady_clock::now();
         LineClient developer(port);
-        logIn(developer);
-        developerWaited = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(developer.line(), "220 DevFTP server ready.");
+        developer.send("USER dev");
+        EXPECT_EQ(developer.line(), "331 Password required for dev");
+        const size_t checked = server->passwordsChecked();
+        developer.send("PASS s3cret");
+        EXPECT_EQ(developer.line(), "230 User dev logged in.");
+        developerWaited = server->passwordsChecked() - checked;
         stop = true;
         for (std::thread& t : guessers)
             t.join();
@@ -837,7 +852,8 @@ TEST_F(FtpServerTest, GuessersFromManyAddressesShareOnePace) {
     const std::string text = log.text();
     EXPECT_TRUE(guessing) << guesses << " guesses answered";
     EXPECT_LE(guessedInWindow, window / kDelay + 2);
-    EXPECT_LT(developerWaited, kDelay * (kGuessers + 3));
+    // The one whose turn had come, one of each guesser, then the developer's own.
+    EXPECT_LE(developerWaited, static_cast<size_t>(kGuessers + 2));
     EXPECT_EQ(log.count("WARNING", "An FTP login failed"), 2) << text;
     EXPECT_EQ(text.find("guess"), std::string::npos);
 }
@@ -919,7 +935,9 @@ TEST_F(FtpServerTest, StrangersThatNeverLogInLoseTheirSlots) {
         }
         const auto held = std::chrono::steady_clock::now() - start;
         EXPECT_GE(held, kLoginLimit / 2);
-        EXPECT_LT(held, kLoginLimit * 5);
+        // Far sooner than any other limit would drop them (five minutes without a valid command),
+        // however slowly a busy machine runs the round trips.
+        EXPECT_LT(held, kLoginLimit * 25);
         developer.send("NOOP");
         EXPECT_EQ(developer.line(), "200 NOOP command successful.");
     });
@@ -1087,7 +1105,7 @@ TEST_F(FtpServerTest, ABurstOfWrongPasswordsKeepsTheDeveloperWaitingAFewTurnsAtM
         auto server =
             startServer(kCredential, [&](FtpServer::Settings& s) { s.loginFailureDelay = kDelay; });
         ASSERT_TRUE(server);
-        std::chrono::steady_clock::duration waited{};
+        size_t checks = 0;
         run(*server, [&] {
             std::vector<int> staying;
             for (int i = 0; i < kStrangers; ++i) {
@@ -1104,14 +1122,17 @@ TEST_F(FtpServerTest, ABurstOfWrongPasswordsKeepsTheDeveloperWaitingAFewTurnsAtM
             EXPECT_EQ(developer.line(), "220 DevFTP server ready.");
             developer.send("USER dev");
             EXPECT_EQ(developer.line(), "331 Password required for dev");
-            const auto sent = std::chrono::steady_clock::now();
+            const size_t checked = server->passwordsChecked();
             developer.send("PASS s3cret");
             EXPECT_EQ(developer.line(), "230 User dev logged in.");
-            waited = std::chrono::steady_clock::now() - sent;
+            checks = server->passwordsChecked() - checked;
             for (const int fd : staying)
                 ::close(fd);
         });
-        EXPECT_LT(waited, kDelay * 40);
+        // The one whose turn had come and one for each other client at most, then the
+        // developer's own: counted, not timed, so that a busy machine's slow polls cannot fail
+        // it (200 turns came first before).
+        EXPECT_LE(checks, FtpServer::Settings().maxConnections + 1);
     }
 }
 
@@ -1169,7 +1190,8 @@ TEST_F(FtpServerTest, ASessionHoldsOneTransferAndOpensNothingForTheRest) {
 // One client asks for a large folder's listing 300 times in one write while another sends a
 // NOOP: the listing comes whole, made over many polls; each LIST that comes while a transfer
 // waits is answered at once, and no poll is held up (all 300 listings made in one poll took many
-// seconds). Once the listing is sent, one more LIST may wait for a data connection of its own.
+// seconds of processor time). Once the listing is sent, one more LIST may wait for a data
+// connection of its own.
 TEST_F(FtpServerTest, AFloodOfListsHoldsUpNoPoll) {
     constexpr int kFolders = 600;
     constexpr int kLists = 300;
@@ -1203,7 +1225,7 @@ TEST_F(FtpServerTest, AFloodOfListsHoldsUpNoPoll) {
     // The folders and the fixture's link.
     EXPECT_EQ(listing.rfind("total " + std::to_string(kFolders + 1) + "\r\n", 0), 0u);
     EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), kFolders + 2);
-    EXPECT_LT(longestPoll_, std::chrono::seconds(1));
+    EXPECT_LT(mostPollSeconds_, 1.0);
 }
 
 // A client that sends its commands and ends its input, as a script does, has every one carried

@@ -108,27 +108,34 @@ TEST(NewsHostTest, GoingAwayCancelsAFetchThatHangs) {
 // The browser's CLOSE stops its load: that fetch gives up and never answers; others go on.
 TEST(NewsHostTest, ACancelledLoadStopsAndNeverAnswers) {
     MainThreadQueue queue;
-    PageFetcher fetcher(queue, [](const std::string& url, const std::atomic<bool>& cancel) {
-        for (int i = 0; i < 500 && url.find("slow") != std::string::npos && !cancel; ++i)
+    // The slow load polls its cancel flag 500 times, 10 ms apart, unless the flag stops it.
+    constexpr int kSlowPolls = 500;
+    std::atomic<int> slowPolls{0};
+    std::atomic<bool> slowReturned{false};
+    PageFetcher fetcher(queue, [&](const std::string& url, const std::atomic<bool>& cancel) {
+        const bool slow = url.find("slow") != std::string::npos;
+        for (int i = 0; i < kSlowPolls && slow && !cancel; ++i) {
+            ++slowPolls;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        slowReturned = slowReturned || slow;
         return NewsDesk::Page{!cancel, url, "", "", {}};
     });
     std::vector<std::string> answered;
-    const auto start = std::chrono::steady_clock::now();
     const int slow = fetcher.load("https://news.example/slow",
                                   [&](const NewsDesk::Page& p) { answered.push_back(p.url); });
     fetcher.load("https://news.example/quick",
                  [&](const NewsDesk::Page& p) { answered.push_back(p.url); });
     EXPECT_GT(slow, 0);
     fetcher.cancel(slow);
-    ASSERT_TRUE(drainUntil(queue, [&] { return !answered.empty(); }));
+    ASSERT_TRUE(drainUntil(queue, [&] { return !answered.empty() && slowReturned; }));
     // A while for the cancelled one to answer, were it to.
     for (int i = 0; i < 20; ++i) {
         queue.waitForWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(10));
         queue.drain();
     }
     EXPECT_EQ(answered, std::vector<std::string>{"https://news.example/quick"});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_LT(slowPolls, kSlowPolls) << "the cancel stopped the slow load";
 }
 
 TEST(NewsHostTest, TheHttpsFetcherRefusesOtherSchemesWithoutConnecting) {

@@ -3,7 +3,10 @@
 // last time with a full queue on the guest). Every message 30 the guest queues is replayed at
 // once by a guest's actor pool of the real crew kinds over the demo packs and a recording map.
 // Besides the sanitizers' findings it stops on state a message must never leave: counts outside
-// their tables, values a level cannot use, actors the host never sends.
+// their tables, values a level cannot use, actors the host never sends. The two-player fuzz
+// target runs it on each input before its level frames.
+#pragma once
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -180,9 +183,7 @@ void checkProfile(const vosk::Profile& p) {
                   p.play.gameMode <= vosk::GameMode::Competitive300);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int fuzzTwoPlayerLink(const uint8_t* data, size_t size) {
     static const bool ready = setUp();
     Device::check(ready);
     static Device devices[3];
@@ -223,3 +224,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     devices[2].state->frameQueueCount_ = 0;
     return 0;
 }
+
+}  // namespace
