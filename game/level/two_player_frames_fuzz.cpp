@@ -3,14 +3,13 @@
 // states on a pool of crew kinds), then, as one message from the other device, to a host level
 // and to a guest level on the recording places, each of which runs one frame over it. So the
 // whole road from the bytes to the heroes' input runs under the sanitizers.
-#include "game/level/two_player_link_fuzz.h"
-
 #include <limits>
 
 #include "engine/core/event_queue.h"
 #include "engine/render/stub_canvas.h"
 #include "game/level/level_multiplayer_client.h"
 #include "game/level/level_multiplayer_server.h"
+#include "game/level/two_player_link_fuzz.h"
 #include "game/maps/world_test_support.h"
 #include "tests/support/gl_context.h"
 
