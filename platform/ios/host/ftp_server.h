@@ -3,6 +3,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -142,7 +143,8 @@ class FtpServer {
     std::deque<Connection*> passwordLine_;
     Connection* passwordTurnHolder_ = nullptr;
     Clock::time_point nextPasswordCheck_;
-    size_t passwordsChecked_ = 0;
+    // Read by tests from their clients' threads.
+    std::atomic<size_t> passwordsChecked_{0};
     boost::asio::steady_timer passwordTimer_;
     std::vector<std::unique_ptr<Note>> notes_;
 };
