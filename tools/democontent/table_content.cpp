@@ -280,11 +280,10 @@ std::string storyTable() {
             waves = bossWaves(kHangman, 2);
         else if (i == 9)
             waves = bossWaves(kSamurai, 0);
-        // The crew's last stand closes the chapter: a survival's stream, then its chiefs.
-        if (i == 10) {
-            waves.push_back({0, {{kChief, 2}, {kBoatswain, 1}, {kSkipper, 2}}, 2.0f});
-            waves.push_back({0, {{kChief, 3}, {kBoatswain, 2}, {kSkipper, 3}}, 2.0f});
-        }
+        // The crew's last stand closes the chapter: a survival's stream, then its boatswains
+        // at the head of the crew.
+        if (i == 10)
+            waves.push_back({0, {{kBoatswain, 2}, {kSkipper, 3}}, 2.0f});
         table += placeRows(ship[i].first, ship[i].second, arenaNumber, waves);
     }
     table += summitRows(arenaNumber);
