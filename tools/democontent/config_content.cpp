@@ -194,9 +194,10 @@ std::string captainFile() {
         baseFields(xml, base, crewScale(s));
         walkerFields(xml, walker, s);
         xml.field("summon_time", 6.0 * s.wait);
+        // On EASY a summon brings one skipper alone, so a captain left standing adds one foe a
+        // call rather than a pair: the crowd a captain calls grows with the difficulty.
         xml.field("summon_skipper_number", 1.0 + d);
-        xml.field("summon_boatswain_number", 1.0);
-        // On EASY a summon brings no brute: the crowd a captain calls grows with the difficulty.
+        xml.field("summon_boatswain_number", d == 0 ? 0.0 : 1.0);
         xml.field("summon_brute_number", d == 0 ? 0.0 : d >= 2 ? 1.5 : 1.0);
         xml.field("xp_kill", 40 * s.health);
     });
