@@ -113,8 +113,9 @@ TEST_F(PartedKindsDataTest, EachKindEntersActsAndIsCutAndTheCaptainsSummonsAppea
         ASSERT_TRUE(pool_->spawnSimple(code, Vec2<float>(100.0f * (code - 8), 200), true));
     map_.heroes.position = {0, 40};
     run(4);
+    // The EASY records: the captain's call brings a skipper alone.
     EXPECT_GT(count(actor_types::kSkipper), 0);
-    EXPECT_GT(count(actor_types::kBoatswain), 0);
+    EXPECT_EQ(count(actor_types::kBoatswain), 0);
     for (int code : {actor_types::kBrute, actor_types::kSwordsman, actor_types::kCaptain}) {
         ASSERT_GT(count(code), 0) << code;
         for (int i = 0; i < pool_->count(); ++i) {

@@ -382,9 +382,12 @@ struct Hero::States {
         h.clearStroke();
         h.move(ticks);
     }
+    // The stand-off is the samurai's duel; a hero landing among his crew alone stands and
+    // fights as in any arena.
     static void waitForHint(Hero& h, float, float) {
         if (h.map_->isHintIdle())
-            h.setState(kHeroSamuraiStandOff);
+            h.setState(h.map_->bossTypeCode() == actor_types::kSamurai ? kHeroSamuraiStandOff
+                                                                       : kHeroStanding);
     }
 };
 
@@ -489,7 +492,7 @@ void Hero::update(float dt) {
     if (world.isGuest())
         applyWorldState(false);
 
-    if (map_->bossTypeCode() == 32 &&
+    if (map_->bossTypeCode() == actor_types::kSamurai &&
         (phase_.state == kHeroWalkIn || phase_.state == kHeroStopWalkIn ||
          phase_.state == kHeroStanding))
         setState(kHeroSamuraiStandOff);

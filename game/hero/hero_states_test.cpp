@@ -161,24 +161,38 @@ TEST_F(HeroStatesTest, PushedThroughTheAirLandsAliveOrDead) {
     }
 }
 
+// The landed hero waits out the story panels, then stands off against the samurai where he
+// waits; among his crew alone it stands free to run and cut, not frozen in a duel's stance.
 TEST_F(HeroStatesTest, FlyInLandsThenWaitsForTheHint) {
-    map.setPlace(PlaceId::ShipCargo);
-    map.arenaLeft = 100;
-    auto hero = makeHero();
-    ASSERT_EQ(hero->state(), kHeroFlyIn);
-    EXPECT_EQ(hero->position(), Vec2<float>(-150, 350));
-    EXPECT_NEAR(heroLength(hero->motion().velocity), 15, 1e-3);
-    runUntilStateChanges(*hero, 400);
-    EXPECT_EQ(hero->state(), kHeroLanded);
-    EXPECT_EQ(hero->position().y, 0);
-    EXPECT_EQ(map.hintState, 13);
-    for (int i = 0; i < 5; ++i)
+    const struct {
+        int boss;
+        int after;
+    } cases[] = {{32, kHeroSamuraiStandOff}, {-1, kHeroStanding}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.boss);
+        map.setPlace(PlaceId::ShipCargo);
+        map.arenaLeft = 100;
+        map.hintIdle = false;
+        map.hintState = 0;
+        map.bossCode = c.boss;
+        auto hero = makeHero();
+        ASSERT_EQ(hero->state(), kHeroFlyIn);
+        EXPECT_EQ(hero->position(), Vec2<float>(-150, 350));
+        EXPECT_NEAR(heroLength(hero->motion().velocity), 15, 1e-3);
+        runUntilStateChanges(*hero, 400);
+        EXPECT_EQ(hero->state(), kHeroLanded);
+        EXPECT_EQ(hero->position().y, 0);
+        EXPECT_EQ(map.hintState, 13);
+        for (int i = 0; i < 5; ++i)
+            hero->update(kDt);
+        EXPECT_EQ(hero->state(), kHeroLanded);
+        const float landed = hero->position().x;
+        map.hintIdle = true;
         hero->update(kDt);
-    EXPECT_EQ(hero->state(), kHeroLanded);
-    map.hintIdle = true;
-    hero->update(kDt);
-    EXPECT_EQ(hero->state(), kHeroSamuraiStandOff);
-    EXPECT_EQ(hero->position().x, 150);
+        EXPECT_EQ(hero->state(), c.after);
+        // The stand-off's mark is 50 into the arena; a standing hero stays where it landed.
+        EXPECT_EQ(hero->position().x, c.after == kHeroSamuraiStandOff ? 150 : landed);
+    }
 }
 
 TEST_F(HeroStatesTest, IdleFidgetOnTheSeededDraw) {

@@ -82,6 +82,9 @@ TEST_F(ShipTest, CargoPanelsTakeTheTouches) {
 }
 
 TEST_F(ShipTest, CargoHeroFliesInAndWaitsForThePanels) {
+    // A hero with health, so that it stays on its feet once in play.
+    tables().lifePrices.prices[0].value = tables().lifePrices.topValue = 100;
+    tables().lifePrices.count = 1;
     Cargo place(kFirstCargo, 1);
     posted();
     Hero* hero = place.heroManager()->firstPlayerHero();
@@ -116,7 +119,9 @@ TEST_F(ShipTest, CargoHeroFliesInAndWaitsForThePanels) {
     }
     EXPECT_TRUE(place.isHintIdle());
     place.update(dt);
-    EXPECT_NE(hero->state(), kHeroLanded) << "the hero goes on";
+    // The arena holds the crew, not the samurai: the hero goes into play free to run and cut,
+    // not into the duel's stand-off at the arena's edge.
+    EXPECT_EQ(hero->state(), kHeroStanding) << "the hero goes on";
 }
 
 }  // namespace

@@ -168,15 +168,17 @@ Scale crewScale(Scale s) {
     return s;
 }
 
-// easyBlow softens the kind's blows on EASY alone, for a kind a newcomer cannot yet cut down
-// without taking its counters.
+// easyBlow softens the kind's blows on EASY alone, and easyHealth shortens its fight, for a
+// kind a newcomer cannot yet cut down without taking its counters.
 std::string crewFile(const std::string& kind, const EnemyBase& base, const Walker& walker,
-                     double xpKill, double easyBlow = 1.0) {
+                     double xpKill, double easyBlow = 1.0, double easyHealth = 1.0) {
     ConfigXml xml;
     records(xml, kind, false, [&](const Scale& s, int d) {
         Scale c = crewScale(s);
-        if (d == 0)
+        if (d == 0) {
             c.damage *= easyBlow;
+            c.health *= easyHealth;
+        }
         baseFields(xml, base, c);
         walkerFields(xml, walker, s);
         xml.field("xp_kill", xpKill * s.health);
@@ -192,9 +194,10 @@ std::string captainFile() {
         baseFields(xml, base, crewScale(s));
         walkerFields(xml, walker, s);
         xml.field("summon_time", 6.0 * s.wait);
+        // On EASY a summon brings one skipper alone, so a captain left standing adds one foe a
+        // call rather than a pair: the crowd a captain calls grows with the difficulty.
         xml.field("summon_skipper_number", 1.0 + d);
-        xml.field("summon_boatswain_number", 1.0);
-        // On EASY a summon brings no brute: the crowd a captain calls grows with the difficulty.
+        xml.field("summon_boatswain_number", d == 0 ? 0.0 : 1.0);
         xml.field("summon_brute_number", d == 0 ? 0.0 : d >= 2 ? 1.5 : 1.0);
         xml.field("xp_kill", 40 * s.health);
     });
@@ -373,9 +376,10 @@ std::vector<ConfigFile> configFiles() {
         {"config_captain", captainFile()},
         {"config_chief", crewFile("chief", {60, 2.4, 60, 1.3, 11, 0.3, "ff4060", 60, 12},
                                   {0.6, 1.8, 1.0, 2.0, 350, 90, 40, 25}, 20)},
-        // The swordsman parries a blade met face to face and strikes back: on EASY softly.
+        // The swordsman parries a blade met face to face and strikes back: on EASY softly, and
+        // two cuts from behind fell him (three took a newcomer minutes of his lunges).
         {"config_swordsman", crewFile("swordsman", {50, 3.2, 50, 1.2, 12, 0.25, "ff4080", 60, 14},
-                                      {0.4, 1.2, 0.8, 1.6, 450, 60, 35, 20}, 18, 0.5)},
+                                      {0.4, 1.2, 0.8, 1.6, 450, 60, 35, 20}, 18, 0.5, 0.75)},
         {"config_gorilla", gorillaFile()},
         {"config_burning_stick",
          orbEnemyFile("burning_stick", {10, 2.0, 20, 0.8, 10, 0.2, "ffc040", 40, 10}, 40, 20, 5)},

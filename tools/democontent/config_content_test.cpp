@@ -69,10 +69,12 @@ TEST(ConfigContentTest, BuiltFilesLoadCleanlyAndNameEveryField) {
     EXPECT_EQ(named, registered);
 
     // Every number was set to something other than 0, every colour to a colour; on EASY a
-    // captain's summons bring no brute on purpose.
+    // captain's summons bring a skipper alone on purpose, no brute and no boatswain.
     for (const Config* record : configs.records()) {
         for (const ConfigFieldBase& field : record->fields()) {
-            if (record->name() == "config_captain_easy" && field.name() == "summon_brute_number")
+            if (record->name() == "config_captain_easy" &&
+                (field.name() == "summon_brute_number" ||
+                 field.name() == "summon_boatswain_number"))
                 continue;
             std::ostringstream text;
             field.write(text);

@@ -1,5 +1,6 @@
 #include "tools/democontent/table_content.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <utility>
@@ -86,20 +87,21 @@ const char* const kArenaHeader =
     "each group: at start,interval,per interval,from,until\n";
 
 // The forest's second arena meets the heavier kinds: brutes and swordsmen among skippers, then
-// a captain who calls in more. Each wave has ten seconds to itself before the next joins it,
-// so a newcomer meets the kinds one after another rather than all at once.
+// a captain who calls in more. Each wave waits until the one before it has fallen, so a
+// newcomer meets the kinds one after another rather than all at once.
 constexpr int kPartedArena = 1;
-constexpr float kPartedWaveSeconds = 10;
 
 // A bamboo-forest arena's waves: more skippers and boatswains arena by arena, a chief from the
-// third arena on, and a timed wave of skippers in between.
+// third arena on, and a timed wave of skippers in between. The chief brings three skippers at
+// most and the rest follow once they have fallen: six at once piled onto a newcomer pushed to
+// the arena's edge.
 std::vector<Wave> forestWaves(int arena) {
     std::vector<Wave> waves;
     if (arena == kPartedArena) {
-        waves.push_back({kPartedWaveSeconds, {{kSkipper, 2}, {kBrute, 1}}});
+        waves.push_back({0, {{kSkipper, 2}, {kBrute, 1}}});
         // The swordsman comes once: a newcomer learns to cut him from behind, and a second one
         // at the level's end cost one run in five a long stand-off the newcomer lost.
-        waves.push_back({kPartedWaveSeconds, {{kSwordsman, 1}}});
+        waves.push_back({0, {{kSwordsman, 1}}});
         waves.push_back({0, {{kCaptain, 1}}});
         waves.push_back({0, {{kBrute, 1}, {kSkipper, 1}}, 1.5f});
         return waves;
@@ -107,7 +109,9 @@ std::vector<Wave> forestWaves(int arena) {
     waves.push_back({0, {{kSkipper, 2 + arena / 2}}});
     waves.push_back({20, {{kSkipper, 1, 4.0f, 1, 0, 16}, {kBoatswain, 1 + arena / 3}}});
     if (arena >= 2) {
-        waves.push_back({0, {{kChief, 1}, {kSkipper, arena}}, 1.5f});
+        waves.push_back({0, {{kChief, 1}, {kSkipper, std::min(arena, 3)}}, 1.5f});
+        if (arena > 3)
+            waves.push_back({0, {{kSkipper, arena - 3}}, 1.5f});
     } else {
         waves.push_back({0, {{kBoatswain, 2}, {kSkipper, 2}}});
     }
@@ -276,11 +280,10 @@ std::string storyTable() {
             waves = bossWaves(kHangman, 2);
         else if (i == 9)
             waves = bossWaves(kSamurai, 0);
-        // The crew's last stand closes the chapter: a survival's stream, then its chiefs.
-        if (i == 10) {
-            waves.push_back({0, {{kChief, 2}, {kBoatswain, 1}, {kSkipper, 2}}, 2.0f});
-            waves.push_back({0, {{kChief, 3}, {kBoatswain, 2}, {kSkipper, 3}}, 2.0f});
-        }
+        // The crew's last stand closes the chapter: a survival's stream, then its boatswains
+        // at the head of the crew.
+        if (i == 10)
+            waves.push_back({0, {{kBoatswain, 2}, {kSkipper, 3}}, 2.0f});
         table += placeRows(ship[i].first, ship[i].second, arenaNumber, waves);
     }
     table += summitRows(arenaNumber);

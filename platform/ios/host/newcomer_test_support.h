@@ -33,6 +33,7 @@
 #include "game/frontend/extras_panel_view.h"
 #include "game/frontend/front_end_view.h"
 #include "game/frontend/main_menu_view.h"
+#include "game/hero/hero.h"
 #include "game/hero/hero_manager.h"
 #include "game/ingame/cutscene_view.h"
 #include "game/ingame/game_view.h"
@@ -73,6 +74,12 @@ constexpr float kShowsBeyondEdge = 30;
 constexpr float kPanelReadSeconds = 1.0f;
 // The longest a run of the level may take, in seconds of game time.
 constexpr int kLevelSeconds = 180;
+
+// VOSK_TUNING_TRACE set: a run tells what it met, so a lost seed can be read afterwards.
+inline bool tracingRuns() {
+    static const bool on = std::getenv("VOSK_TUNING_TRACE") != nullptr;
+    return on;
+}
 
 enum class Outcome { Cleared, Lost, Unfinished };
 
@@ -397,6 +404,7 @@ class NewcomerTest : public ::testing::Test {
                     }
                     stroking = true;
                     ++run.strokes;
+                    traceStroke(frame, nearest->x, s.hero.x, fromLeft);
                 } else if (s.hangmanOffScreen != 0) {
                     // Nothing to cut on the screen while the hangman waits beyond its edge: a
                     // stroke toward it at its height, which the hero dashes after.
@@ -406,6 +414,7 @@ class NewcomerTest : public ::testing::Test {
                     ++run.strokes;
                 }
             }
+            traceFrame(frame);
             delegate_->runFrame();
             ++frame;
         }
@@ -417,6 +426,37 @@ class NewcomerTest : public ::testing::Test {
             run.outcome = Outcome::Lost;
         else if (health > 0 && frame < kLevelSeconds * fps() && !inLevel())
             run.outcome = Outcome::Cleared;
+    }
+
+    // Twice a second of a traced run: the wave and its time, the hero's state, place and
+    // health, the view's offset, and each enemy's kind, state, place and health (world x).
+    void traceFrame(int frame) {
+        if (!tracingRuns() || frame % std::max(1, fps() / 2) != 0)
+            return;
+        Map& m = *map();
+        HeroManager& heroes = *m.heroManager();
+        const Hero* hero = heroes.controlledHero();
+        std::printf(
+            "    %6.1f s wave %d at %4.1f s, hero state %2d at %6.0f health %5.1f, view %6.0f:",
+            static_cast<double>(frame) / fps(), m.currentWave(), static_cast<double>(m.waveTime()),
+            hero ? hero->phase().state : -1, static_cast<double>(heroes.heroPosition().x),
+            static_cast<double>(heroes.heroHealth()), static_cast<double>(viewOffset().x));
+        const ActorManager& pool = *builtPool(m);
+        for (int i = 0; i < pool.count(); ++i) {
+            const Actor* a = pool.actorAt(i);
+            if (a && types::isKind(a->typeCode()) && !a->isCutApart())
+                std::printf(" [kind %d state %d at %.0f health %.0f]", a->typeCode(), a->state(),
+                            static_cast<double>(a->position().x), static_cast<double>(a->health()));
+        }
+        std::printf("\n");
+    }
+    // A stroke of a traced run, in canvas points: the enemy aimed at, the hero, and the side it
+    // starts from.
+    void traceStroke(int frame, float enemyX, float heroX, bool fromLeft) {
+        if (tracingRuns())
+            std::printf("    %6.1f s stroke at the enemy at %.0f, hero at %.0f, from the %s\n",
+                        static_cast<double>(frame) / fps(), static_cast<double>(enemyX),
+                        static_cast<double>(heroX), fromLeft ? "left" : "right");
     }
 
     static int count(const std::vector<LevelRun>& runs, Outcome o) {

@@ -1,7 +1,7 @@
-// The forest's second level over the built data: the brute and the swordsman come in timed
-// waves, then the captain; the frame in which all three are in the pool, and the first
-// captain's tip a moment later, are kept as PNGs in the build folder (level-pictures) to look
-// at.
+// The forest's second level over the built data: the brute, the swordsman and the captain come
+// in waves, each once the one before it has fallen; the frame with the swordsman on the screen,
+// and the first captain's tip a moment after he comes, are kept as PNGs in the build folder
+// (level-pictures) to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,8 +21,23 @@ namespace types = actor_types;
 
 class PartedLevelTest : public test::LevelPictureTest {
   protected:
-    // The same waves every run: a swordsman stands on the screen when all three are in.
+    // The same waves every run.
     static constexpr unsigned kSeed = 3;
+
+    // Whether a kind stands in play on the screen (its feet at least 40 points inside).
+    bool onScreen(int code) {
+        auto* game = dynamic_cast<GameView*>(app->viewStack_.top());
+        auto* level = game ? dynamic_cast<Level*>(game->level()) : nullptr;
+        ActorManager* p = pool();
+        for (int i = 0; level && p && i < p->count(); ++i) {
+            const Actor* a = p->actorAt(i);
+            const float x = a ? a->position().x + level->viewOffset().x : -1;
+            if (a && a->typeCode() == code && a->state() == Actor::kActive && x > 40 &&
+                x < static_cast<float>(w) - 40)
+                return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(PartedLevelTest, TheForestsSecondLevelBringsEachPartedKindAndIsKeptAsAPicture) {
@@ -31,20 +46,32 @@ TEST_F(PartedLevelTest, TheForestsSecondLevelBringsEachPartedKindAndIsKeptAsAPic
     ASSERT_GE(second, 0);
     seedGameRandom(kSeed);
     play(second, 1);
+    // The hero stands idle and cuts nothing, so each wave is cleared here once its parted kind
+    // has come: the brute's crew at once, the swordsman once he is kept on the picture.
     const std::set<int> parted = {types::kBrute, types::kCaptain, types::kSwordsman};
-    std::set<int> seen;
-    for (int frame = 0; frame < 60 * 40 && seen.size() < parted.size(); ++frame) {
-        app->frame(1.0f / 60);
-        if (frame % 15 == 0)
-            for (int code : kindsInPool(parted))
-                seen.insert(code);
-    }
-    EXPECT_EQ(parted, seen) << "each is in the pool before the idle hero falls";
-
     const fs::path folder = fs::path(VOSK_LEVEL_PICTURES);
     fs::create_directories(folder);
     const std::string path = (folder / "forest-parted.png").string();
-    const ScreenImage shown = screen();
+    std::set<int> seen;
+    ScreenImage shown;
+    for (int frame = 0; frame < 60 * 40 && seen.size() < parted.size(); ++frame) {
+        app->frame(1.0f / 60);
+        if (frame % 15 != 0)
+            continue;
+        for (int code : kindsInPool(parted))
+            seen.insert(code);
+        if (seen.count(types::kBrute) && !seen.count(types::kSwordsman)) {
+            map()->deleteActorsOfType(types::kBrute);
+            map()->deleteActorsOfType(types::kSkipper);
+        }
+        if (shown.rgba.empty() && onScreen(types::kSwordsman)) {
+            shown = screen();
+            map()->deleteActorsOfType(types::kSwordsman);
+        }
+    }
+    EXPECT_EQ(parted, seen) << "each comes before the idle hero falls";
+    ASSERT_FALSE(shown.rgba.empty()) << "the swordsman on the screen";
+
     ASSERT_TRUE(writePng(path, shown));
     ScreenImage kept;
     ASSERT_TRUE(readPng(path, kept));

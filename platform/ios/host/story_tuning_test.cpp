@@ -3,7 +3,8 @@
 // as soon as affordable). Five seeds a level: on EASY the newcomer clears at least four, on HARD
 // the levels past the forest beat it at least twice. Each level prints its table; pick levels
 // or places with ctest's -R (for instance "forest" or "village_18"), and fewer seeds with
-// VOSK_TUNING_SEEDS to look for the hard levels quickly.
+// VOSK_TUNING_SEEDS to look for the hard levels quickly; VOSK_TUNING_FIRST_SEED and
+// VOSK_TUNING_TRACE play a lost seed again and tell what it met.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -105,6 +106,14 @@ unsigned tuningSeeds() {
     return n >= 1 && n <= 100 ? static_cast<unsigned>(n) : 5;
 }
 
+// The first of them: VOSK_TUNING_FIRST_SEED when it holds one up to the last, else 1 (a lost
+// seed is played again alone, traced, with both set to it).
+unsigned firstTuningSeed(unsigned last) {
+    const char* text = std::getenv("VOSK_TUNING_FIRST_SEED");
+    const long n = text ? std::strtol(text, nullptr, 10) : 0;
+    return n >= 1 && n <= static_cast<long>(last) ? static_cast<unsigned>(n) : 1;
+}
+
 // The share of five a goal names, of the seeds played: four of five is four fifths, rounded up.
 int ofSeeds(int ofFive, size_t seeds) {
     return static_cast<int>((static_cast<size_t>(ofFive) * seeds + 4) / 5);
@@ -197,11 +206,12 @@ class StoryTuning : public NewcomerTest {
     std::vector<LevelRun> playSeeds(const StoryLevel& level, int difficulty, unsigned seeds) {
         const char* name = difficulty == kEasy ? "EASY" : "HARD";
         std::vector<LevelRun> runs;
-        for (unsigned seed = 1; seed <= seeds; ++seed) {
+        const unsigned first = firstTuningSeed(seeds);
+        for (unsigned seed = first; seed <= seeds; ++seed) {
             LevelRun run;
             std::string bought;
             if (continueAt(seed, level, difficulty, bought)) {
-                if (seed == 1)
+                if (seed == first)
                     std::printf("%s level %d (%s), %s\n", name, level.level, level.name.c_str(),
                                 bought.c_str());
                 const int kills = game().profile().play.killCount;
@@ -219,8 +229,8 @@ class StoryTuning : public NewcomerTest {
             if (HasFatalFailure())
                 break;
         }
-        std::printf("%s %s: %d of %u cleared, %d lost\n", name, level.name.c_str(),
-                    count(runs, Outcome::Cleared), seeds, count(runs, Outcome::Lost));
+        std::printf("%s %s: %d of %zu cleared, %d lost\n", name, level.name.c_str(),
+                    count(runs, Outcome::Cleared), runs.size(), count(runs, Outcome::Lost));
         return runs;
     }
 };
