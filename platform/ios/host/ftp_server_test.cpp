@@ -186,12 +186,16 @@ class FtpServerTest : public ::testing::Test {
         server.poll();
     }
 
-    static void logIn(LineClient& c) {
+    // Logs in as the developer; with the server given, answers how many passwords it checked
+    // from the PASS to its reply, the developer's own among them.
+    static size_t logIn(LineClient& c, const FtpServer* server = nullptr) {
         EXPECT_EQ(c.line(), "220 DevFTP server ready.");
         c.send("USER dev");
         EXPECT_EQ(c.line(), "331 Password required for dev");
+        const size_t checked = server ? server->passwordsChecked() : 0;
         c.send("PASS s3cret");
         EXPECT_EQ(c.line(), "230 User dev logged in.");
+        return server ? server->passwordsChecked() - checked : 0;
     }
 
     test::TempDir outer_;
@@ -835,13 +839,7 @@ TEST_F(FtpServerTest, GuessersFromManyAddressesShareOnePace) {
         guessedInWindow = guesses - before;
         window = std::chrono::steady_clock::now() - opened;
         LineClient developer(port);
-        EXPECT_EQ(developer.line(), "220 DevFTP server ready.");
-        developer.send("USER dev");
-        EXPECT_EQ(developer.line(), "331 Password required for dev");
-        const size_t checked = server->passwordsChecked();
-        developer.send("PASS s3cret");
-        EXPECT_EQ(developer.line(), "230 User dev logged in.");
-        developerWaited = server->passwordsChecked() - checked;
+        developerWaited = logIn(developer, server.get());
         stop = true;
         for (std::thread& t : guessers)
             t.join();
@@ -1119,13 +1117,7 @@ TEST_F(FtpServerTest, ABurstOfWrongPasswordsKeepsTheDeveloperWaitingAFewTurnsAtM
                     ::close(fd);
             }
             LineClient developer(server->port());
-            EXPECT_EQ(developer.line(), "220 DevFTP server ready.");
-            developer.send("USER dev");
-            EXPECT_EQ(developer.line(), "331 Password required for dev");
-            const size_t checked = server->passwordsChecked();
-            developer.send("PASS s3cret");
-            EXPECT_EQ(developer.line(), "230 User dev logged in.");
-            checks = server->passwordsChecked() - checked;
+            checks = logIn(developer, server.get());
             for (const int fd : staying)
                 ::close(fd);
         });
