@@ -19,8 +19,12 @@ class GestureHero {
     virtual void addGestureSegment(int gestureClass, float x0, float y0, float x1, float y1) = 0;
     // The class whose figure the stroke has hit, 0 to 4, or -1.
     virtual int recogniseGesture(float dt, bool confirming) = 0;
-    // Fires the power of the class on success; else the gesture has failed.
+    // Fires the power of the class on success; else the gesture has failed. Nothing happens
+    // when the hero no longer awaits the outcome.
     virtual void finishPowerGesture(int gestureClass, bool success) = 0;
+    // True while the hero stands in its gesture waiting for the overlay's outcome. The overlay
+    // opens a frame after the hero asks for it, and a hit in between ends the wait.
+    virtual bool awaitsPowerGesture() = 0;
     // The overlay's touches: finger 0 draws, a move of finger 1 ends the stroke.
     virtual void touchBegan(const Vec2<float>& point, const Vec2<float>& offset, int finger) = 0;
     virtual void touchMoved(const Vec2<float>& point, const Vec2<float>& offset, int finger) = 0;

@@ -280,6 +280,7 @@ class Hero : public GestureHero {
     // What the power-gesture overlay reports at its end: success fires the gesture's power,
     // failure goes to state 21 keeping the charge.
     void finishPowerGesture(int gestureCode, bool success) override;
+    bool awaitsPowerGesture() override;
     // Gesture code 0 to 4: empties the charge and fires its power; anything else does nothing.
     void activatePowerOfGesture(int gestureCode);
     // Power code 0 to 5 (0 only ends the gesture); anything else does nothing.

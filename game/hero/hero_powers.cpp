@@ -38,7 +38,14 @@ float Hero::powerDuration(int profileSlot) const {
     return world.tables().powerPrices[profileSlot][level].value;
 }
 
+bool Hero::awaitsPowerGesture() {
+    return phase_.state == kHeroGesture && powers_.code == kPowerNone && vitals_.health > 0;
+}
+
 void Hero::finishPowerGesture(int gestureCode, bool success) {
+    // A hero knocked out of its gesture keeps its state and its charge.
+    if (!awaitsPowerGesture())
+        return;
     if (success)
         activatePowerOfGesture(gestureCode);
     else

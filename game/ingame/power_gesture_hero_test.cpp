@@ -59,6 +59,35 @@ TEST_F(PowerGestureHeroTest, AStrokeAcrossTheThirdFigureFiresItsPower) {
     EXPECT_EQ(profile().powerChargeFraction(0, 0), 0.0f);
 }
 
+// The hero asks for the overlay and is hit, or killed, before it opens: the overlay closes at
+// once, and the hero keeps its state, its health and the charge.
+TEST_F(PowerGestureHeroTest, AHeroHitBeforeTheOverlayOpensKeepsItsStateAndCharge) {
+    for (const bool killed : {false, true}) {
+        std::unique_ptr<Hero> hero = makeHero({300, 0});
+        hero->setState(kHeroStanding);
+        HeroTestAccess::phase(*hero).state = kHeroGesture;
+        EXPECT_TRUE(hero->awaitsPowerGesture());
+        profile().resetPowerCharges(0);
+        profile().addPowerCharge(profile().powerChargeMax(0, 0), 0);
+        const int hitState = killed ? kHeroKnockedDownDead : kHeroKnockedBack;
+        hero->setState(hitState);
+        if (killed)
+            HeroTestAccess::vitals(*hero).health = 0;
+
+        PowerGestureView view(*app, 0, 0, 480, 320, hero.get());
+        view.update(0.02f, true);
+        EXPECT_EQ(view.state(), PowerGestureView::kFailed) << killed;
+        EXPECT_EQ(hero->state(), hitState) << killed;
+        EXPECT_EQ(hero->powers().code, kPowerNone) << killed;
+        EXPECT_EQ(profile().powerChargeFraction(0, 0), 1.0f) << killed;
+        // Told of a figure anyway, the hero fires nothing.
+        hero->finishPowerGesture(3, true);
+        EXPECT_EQ(hero->state(), hitState) << killed;
+        EXPECT_EQ(hero->powers().code, kPowerNone) << killed;
+        EXPECT_EQ(profile().powerChargeFraction(0, 0), 1.0f) << killed;
+    }
+}
+
 // The overlay as the screens are made: its hero is the first player's of the game screen it
 // opens over, and it has none over any other screen.
 TEST_F(PowerGestureHeroTest, TheMadeOverlayTakesTheHeroOfTheGameScreenBelow) {

@@ -219,6 +219,12 @@ void PowerGestureView::update(float dt, bool focused) {
 
 void PowerGestureView::updateGesture(float dt) {
     time_ += dt;
+    // A hero hit between asking for the overlay and its opening waits for nothing: the overlay
+    // closes without a stroke.
+    if (state_ <= kConfirming && hero_ && !hero_->awaitsPowerGesture()) {
+        setState(kFailed);
+        return;
+    }
     switch (state_) {
         case kCreated:
             setState(kRecognising);

@@ -88,6 +88,30 @@ TEST_F(PowerGestureTest, NothingHitFailsAfterFiveSecondsExceptInTheTutorial) {
     EXPECT_TRUE(hero.finished.empty());
 }
 
+// A hero hit in the frame it asked for the overlay no longer waits for a figure: the overlay
+// closes on its first frame, and a hit later, while a figure is confirmed, closes it too.
+TEST_F(PowerGestureTest, AHeroNoLongerWaitingClosesTheOverlay) {
+    hero.awaiting = false;
+    PowerGestureView* view = open();
+    frames(1);
+    EXPECT_EQ(view->state(), PowerGestureView::kFailed);
+    EXPECT_EQ(hero.recognisingCalls, 0);
+    frames(1);
+    EXPECT_EQ(app->viewStack_.top(), below);
+
+    hero = ScriptedHero();
+    view = open();
+    frames(1);
+    hero.hit = 2;
+    frames(1);
+    ASSERT_EQ(view->state(), PowerGestureView::kConfirming);
+    hero.awaiting = false;
+    frames(1);
+    EXPECT_EQ(view->state(), PowerGestureView::kFailed);
+    ASSERT_EQ(hero.finished.size(), 1u);
+    EXPECT_FALSE(hero.finished[0].second);
+}
+
 TEST_F(PowerGestureTest, UnfocusedTheTimersStandStill) {
     PowerGestureView* view = open();
     frames(1);

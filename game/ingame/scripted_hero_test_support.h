@@ -32,6 +32,7 @@ class ScriptedHero : public GestureHero {
         return hit;
     }
     void finishPowerGesture(int c, bool success) override { finished.push_back({c, success}); }
+    bool awaitsPowerGesture() override { return awaiting; }
     void touchBegan(const Vec2<float>& p, const Vec2<float>&, int finger) override {
         say("began", p, finger);
         if (finger == 0) {
@@ -103,6 +104,7 @@ class ScriptedHero : public GestureHero {
 
     int hit = -1;
     bool tutorial = false;
+    bool awaiting = true;
     int clears = 0, recognisingCalls = 0, confirmingCalls = 0, trails = 0;
     bool traced = false, crossGuides = false;
     int traces = 0, resets = 0, storyTrails = 0;
