@@ -38,7 +38,7 @@ printf '%s\n' "$help_options" | awk -F '\t' -v program="$program" '
   function foreign(name) {
     return name == "--help" || name == "--output-on-failure" || name == "--test-dir" ||
            name == "--target" || name == "--build" || name == "--ignore-content-length" ||
-           name == "--short" || name == "--no-tests"
+           name == "--short" || name == "--no-tests" || name == "--schedule-random"
   }
   function check_option(word, where) {
     if (match(word, /^--[a-z][a-z0-9-]*/)) {
