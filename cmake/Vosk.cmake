@@ -118,6 +118,8 @@ set(VOSK_TEST_BATCH 8 CACHE STRING "Test files compiled as one unit in a unity b
 # listed in <build>/thread_test_targets.txt, which scripts/test.sh builds and runs.
 # TSAN_SUITES names, as a regular expression over suite names, the suites of a THREADS binary
 # that the ThreadSanitizer run takes; the others carry the label "tsan_skip" and stay out of it.
+# A pattern that matches none of the binary's suites fails its ctest runs (a test
+# <target>_TSAN_SUITES_MATCH_NONE), as does a binary that lists no test (<target>_LISTS_NO_TESTS).
 # COST tells ctest to start the binary's tests early (tests/support/test_costs.txt sets it for
 # single tests and suites); GROUP runs at most that many tests of a
 # suite in one process (VOSK_TEST_GROUP_SIZE by default), for a binary whose tests are long.
@@ -292,7 +294,8 @@ function(_vosk_test_groups target labels cost size)
     "endforeach()\n"
     "if(stale AND EXISTS [==[$<TARGET_FILE:${target}>]==])\n"
     "  execute_process(COMMAND [==[${CMAKE_COMMAND}]==] -D [==[TEST_BINARY=$<TARGET_FILE:${target}>]==]\n"
-    "    -D [==[TEST_FILE=${base}_tests.cmake]==] -D [==[WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}]==]\n"
+    "    -D [==[TARGET=${target}]==] -D [==[TEST_FILE=${base}_tests.cmake]==]\n"
+    "    -D [==[WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}]==]\n"
     "    -D GROUP_SIZE=${size} -D [==[ALONE_FILES=${alone}]==] -D [==[SKIP_FILES=${skips}]==]\n"
     "    -D [==[COST_FILE=${costs}]==]\n"
     "    -D [==[LABELS=${labels}]==] -D [==[TSAN_SUITES=${vosk_tsan_suites}]==]\n"

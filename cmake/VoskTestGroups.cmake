@@ -14,8 +14,14 @@
 # A test or group that a line of COST_FILE matches gets that line's COST, so that a fresh build
 # folder starts it early; the others get the binary's COST, if any.
 #
-# Variables: TEST_BINARY, TEST_FILE (written), WORKING_DIR, GROUP_SIZE, ALONE_FILES, SKIP_FILES,
-# COST_FILE, LABELS, COST and TSAN_SUITES (both may be empty).
+# A listing that registers no test, and a TSAN_SUITES (of a program labelled "threads") that
+# matches none of the suites registered, register instead a test that fails, naming the program
+# (and the pattern), under the program's labels: ctest would run none of the program, or a run
+# that picks tests by label (the ThreadSanitizer run's "threads" without "tsan_skip") would leave
+# it out, and pass.
+#
+# Variables: TARGET, TEST_BINARY, TEST_FILE (written), WORKING_DIR, GROUP_SIZE, ALONE_FILES,
+# SKIP_FILES, COST_FILE, LABELS, COST and TSAN_SUITES (both may be empty).
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -91,6 +97,8 @@ if(listing MATCHES "[][;]")
 endif()
 
 set(script "")
+# Set once a registered test's suite matches TSAN_SUITES.
+set(tsan_suite_found FALSE)
 # Each label its own (a quoted list); the test's main reads them from VOSK_TEST_LABELS. A filter
 # that selects no test runs nothing and would pass: it fails instead.
 # Of a program whose TSAN_SUITES is set, the suites that it does not match also carry the label
@@ -109,6 +117,8 @@ function(_add name filter skip_text)
   set(labels "${LABELS}")
   if(NOT TSAN_SUITES STREQUAL "" AND NOT suite MATCHES "${TSAN_SUITES}")
     list(APPEND labels tsan_skip)
+  elseif(NOT TSAN_SUITES STREQUAL "")
+    set(tsan_suite_found TRUE PARENT_SCOPE)
   endif()
   string(APPEND script "add_test([==[${name}]==] [==[${TEST_BINARY}]==] "
                        "[==[--gtest_filter=${filter}]==])\n"
@@ -153,6 +163,7 @@ function(_flush_suite)
     endforeach()
   endif()
   set(script "${script}" PARENT_SCOPE)
+  set(tsan_suite_found "${tsan_suite_found}" PARENT_SCOPE)
 endfunction()
 
 string(REPLACE "\n" ";" lines "${listing}")
@@ -180,5 +191,27 @@ foreach(line ${lines})
   endif()
 endforeach()
 _flush_suite()
+
+# A test that fails with the message, under the program's labels (and no "tsan_skip"): its script
+# is written beside the listing.
+function(_add_failing name)
+  string(CONCAT text ${ARGN})
+  set(failure "${WORKING_DIR}/${name}.cmake")
+  file(WRITE "${failure}" "message(FATAL_ERROR [==[${text}]==])\n")
+  string(APPEND script "add_test([==[${name}]==] [==[${CMAKE_COMMAND}]==] -P [==[${failure}]==])\n"
+                       "set_tests_properties([==[${name}]==] PROPERTIES LABELS \"${LABELS}\")\n")
+  set(script "${script}" PARENT_SCOPE)
+endfunction()
+
+if(script STREQUAL "")
+  _add_failing("${TARGET}_LISTS_NO_TESTS"
+               "${TARGET} lists no test to run: its --gtest_list_tests printed none, or only "
+               "disabled ones, so ctest would run none of it and pass.")
+elseif(NOT TSAN_SUITES STREQUAL "" AND "threads" IN_LIST LABELS AND NOT tsan_suite_found)
+  _add_failing("${TARGET}_TSAN_SUITES_MATCH_NONE"
+               "The TSAN_SUITES of ${TARGET}, \"${TSAN_SUITES}\", matches none of its suites: "
+               "the ThreadSanitizer run would leave the whole program out. Mend the pattern in "
+               "its vosk_tests(...) (a suite renamed, a typo).")
+endif()
 
 file(WRITE "${TEST_FILE}" "${script}")

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/config.h"
 #include "game/app/arena_table_reader.h"
@@ -99,19 +101,62 @@ float configValue(const std::string& config, const char* field) {
     return f ? std::stof(config_detail::valueText(*f)) : 0.0f;
 }
 
-// The seeds a level plays: VOSK_TUNING_SEEDS when it holds a count from 1 to 100, else five.
-unsigned tuningSeeds() {
-    const char* text = std::getenv("VOSK_TUNING_SEEDS");
-    const long n = text ? std::strtol(text, nullptr, 10) : 0;
-    return n >= 1 && n <= 100 ? static_cast<unsigned>(n) : 5;
+// The seeds a level plays: VOSK_TUNING_SEEDS of them (five when unset) from
+// VOSK_TUNING_FIRST_SEED (1 when unset). A lost seed is played again alone, traced, with the
+// first set to it and the count to 1.
+struct TuningSeeds {
+    unsigned first = 1;
+    unsigned count = 5;
+    // Names the variable whose value is refused, and its range; empty when both hold.
+    std::string error;
+
+    unsigned last() const { return first + count - 1; }
+};
+
+constexpr unsigned long kMostTuningSeeds = 100;
+constexpr unsigned long kLastFirstTuningSeed = 1000000;
+
+// The whole number from 1 to `most` that `text` spells in decimal digits alone, else 0.
+unsigned long tuningNumber(const std::string& text, unsigned long most) {
+    if (text.empty())
+        return 0;
+    unsigned long n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return 0;
+        n = n * 10 + static_cast<unsigned long>(c - '0');
+        if (n > most)
+            return 0;
+    }
+    return n;
 }
 
-// The first of them: VOSK_TUNING_FIRST_SEED when it holds one up to the last, else 1 (a lost
-// seed is played again alone, traced, with both set to it).
-unsigned firstTuningSeed(unsigned last) {
-    const char* text = std::getenv("VOSK_TUNING_FIRST_SEED");
-    const long n = text ? std::strtol(text, nullptr, 10) : 0;
-    return n >= 1 && n <= static_cast<long>(last) ? static_cast<unsigned>(n) : 1;
+// The seeds the variables' values (null when unset) name.
+TuningSeeds tuningSeedsFrom(const char* count, const char* first) {
+    TuningSeeds seeds;
+    auto readOne = [&seeds](const char* name, const char* text, unsigned long most,
+                            const char* what, unsigned& value) {
+        if (!text)
+            return;
+        const unsigned long n = tuningNumber(text, most);
+        if (n > 0) {
+            value = static_cast<unsigned>(n);
+            return;
+        }
+        if (!seeds.error.empty())
+            seeds.error += "\n";
+        seeds.error += std::string(name) + "=\"" + text + "\" is refused: it takes " + what +
+                       ", a whole number from 1 to " + std::to_string(most) + ".";
+    };
+    readOne("VOSK_TUNING_SEEDS", count, kMostTuningSeeds, "the number of seeds a level plays",
+            seeds.count);
+    readOne("VOSK_TUNING_FIRST_SEED", first, kLastFirstTuningSeed, "the first seed played",
+            seeds.first);
+    return seeds;
+}
+
+TuningSeeds tuningSeeds() {
+    return tuningSeedsFrom(std::getenv("VOSK_TUNING_SEEDS"), std::getenv("VOSK_TUNING_FIRST_SEED"));
 }
 
 // The share of five a goal names, of the seeds played: four of five is four fifths, rounded up.
@@ -203,15 +248,15 @@ class StoryTuning : public NewcomerTest {
         return came;
     }
 
-    std::vector<LevelRun> playSeeds(const StoryLevel& level, int difficulty, unsigned seeds) {
+    std::vector<LevelRun> playSeeds(const StoryLevel& level, int difficulty,
+                                    const TuningSeeds& seeds) {
         const char* name = difficulty == kEasy ? "EASY" : "HARD";
         std::vector<LevelRun> runs;
-        const unsigned first = firstTuningSeed(seeds);
-        for (unsigned seed = first; seed <= seeds; ++seed) {
+        for (unsigned seed = seeds.first; seed <= seeds.last(); ++seed) {
             LevelRun run;
             std::string bought;
             if (continueAt(seed, level, difficulty, bought)) {
-                if (seed == first)
+                if (seed == seeds.first)
                     std::printf("%s level %d (%s), %s\n", name, level.level, level.name.c_str(),
                                 bought.c_str());
                 const int kills = game().profile().play.killCount;
@@ -258,18 +303,84 @@ class LaterStoryLevelTest : public StoryTuning, public ::testing::WithParamInter
 class PlaceOpeningTest : public StoryTuning, public ::testing::WithParamInterface<StoryLevel> {};
 
 TEST_P(StoryLevelTest, OnEasyANewcomerClearsIt) {
-    const std::vector<LevelRun> runs = playSeeds(GetParam(), kEasy, tuningSeeds());
+    const TuningSeeds seeds = tuningSeeds();
+    ASSERT_TRUE(seeds.error.empty()) << seeds.error;
+    const std::vector<LevelRun> runs = playSeeds(GetParam(), kEasy, seeds);
     EXPECT_GE(count(runs, Outcome::Cleared), ofSeeds(4, runs.size()));
 }
 
 TEST_P(LaterStoryLevelTest, OnHardItStillChallenges) {
-    const std::vector<LevelRun> runs = playSeeds(GetParam(), kHard, tuningSeeds());
+    const TuningSeeds seeds = tuningSeeds();
+    ASSERT_TRUE(seeds.error.empty()) << seeds.error;
+    const std::vector<LevelRun> runs = playSeeds(GetParam(), kHard, seeds);
     EXPECT_GE(count(runs, Outcome::Lost), ofSeeds(2, runs.size()));
 }
 
 TEST_P(PlaceOpeningTest, OnEasyANewcomerClearsItsFirstSeed) {
-    const std::vector<LevelRun> runs = playSeeds(GetParam(), kEasy, 1);
+    TuningSeeds seeds = tuningSeeds();
+    ASSERT_TRUE(seeds.error.empty()) << seeds.error;
+    seeds.count = 1;
+    const std::vector<LevelRun> runs = playSeeds(GetParam(), kEasy, seeds);
     EXPECT_EQ(count(runs, Outcome::Cleared), 1);
+}
+
+TEST(TuningSeedsTest, ReadsHowManySeedsFromWhichFirst) {
+    struct Case {
+        const char* count;
+        const char* first;
+        unsigned wantFirst;
+        unsigned wantLast;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, 1, 5},
+        {"10", nullptr, 1, 10},
+        {nullptr, "3", 3, 7},
+        // A lost seed alone; a first past the count plays seeds 6 to 10, not 1 to 5 again.
+        {"1", "14", 14, 14},
+        {"5", "6", 6, 10},
+        // Both at the top of their range, and past seed 100.
+        {"100", "1000000", 1000000, 1000099},
+        {"007", "101", 101, 107},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.count ? c.count : "(unset)") + ", " +
+                     (c.first ? c.first : "(unset)"));
+        const TuningSeeds seeds = tuningSeedsFrom(c.count, c.first);
+        EXPECT_EQ(seeds.error, "");
+        EXPECT_EQ(seeds.first, c.wantFirst);
+        EXPECT_EQ(seeds.last(), c.wantLast);
+    }
+}
+
+TEST(TuningSeedsTest, RefusesAValueOutOfItsRangeNamingTheVariableAndTheRange) {
+    struct Case {
+        const char* count;
+        const char* first;
+    };
+    const char* const bad[] = {"0",  "-3", "five", "5x",         "",
+                               " 5", "+5", "1e3",  "4294967301", "99999999999999999999999"};
+    std::vector<Case> cases;
+    for (const char* text : bad) {
+        cases.push_back({text, nullptr});
+        cases.push_back({nullptr, text});
+    }
+    cases.push_back({"101", nullptr});
+    cases.push_back({nullptr, "1000001"});
+    for (const Case& c : cases) {
+        const bool ofCount = c.count != nullptr;
+        const std::string value = ofCount ? c.count : c.first;
+        const std::string named = ofCount ? "VOSK_TUNING_SEEDS" : "VOSK_TUNING_FIRST_SEED";
+        SCOPED_TRACE(named + "=" + value);
+        const TuningSeeds seeds = tuningSeedsFrom(c.count, c.first);
+        EXPECT_NE(seeds.error.find(named + "=\"" + value + "\""), std::string::npos) << seeds.error;
+        EXPECT_NE(seeds.error.find(ofCount ? "from 1 to 100." : "from 1 to 1000000."),
+                  std::string::npos)
+            << seeds.error;
+    }
+    // Both wrong: both named.
+    const TuningSeeds both = tuningSeedsFrom("0", "x");
+    EXPECT_NE(both.error.find("VOSK_TUNING_SEEDS=\"0\""), std::string::npos) << both.error;
+    EXPECT_NE(both.error.find("VOSK_TUNING_FIRST_SEED=\"x\""), std::string::npos) << both.error;
 }
 
 std::string levelName(const ::testing::TestParamInfo<StoryLevel>& info) {
