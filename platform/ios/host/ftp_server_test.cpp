@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -147,15 +148,20 @@ class FtpServerTest : public ::testing::Test {
         fs::create_symlink(outer_ / "root2", root_ / "link");
     }
 
-    std::unique_ptr<FtpServer> startServer(
-        FtpCredential credential = kCredential,
-        const std::function<void(FtpServer::Settings&)>& adjust = {}) {
+    FtpServer::Settings serverSettings(FtpCredential credential = kCredential) const {
         FtpServer::Settings settings;
         settings.root = root_.string();
         settings.credential = std::move(credential);
         settings.commandTable = builtCommandTable();
         settings.choosePassivePort = &freePort;
         settings.loginFailureDelay = std::chrono::milliseconds(20);
+        return settings;
+    }
+
+    std::unique_ptr<FtpServer> startServer(
+        FtpCredential credential = kCredential,
+        const std::function<void(FtpServer::Settings&)>& adjust = {}) {
+        FtpServer::Settings settings = serverSettings(std::move(credential));
         if (adjust)
             adjust(settings);
         auto server = std::make_unique<FtpServer>(io_, settings);
@@ -668,6 +674,108 @@ TEST_F(FtpServerTest, AnUploadThatCannotBePutInPlaceIsNotReportedComplete) {
     EXPECT_EQ(test::TempDir::read((root_ / "clash/inside").string()), "kept");
     EXPECT_TRUE(hiddenEntries(root_).empty());
     EXPECT_EQ(log.count("WARNING", "An upload could not be put in place"), 1) << log.text();
+}
+
+// Closes a socket with a reset, as a client that is killed or gives up does.
+void resetAndClose(int fd) {
+    const linger now{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    ::close(fd);
+}
+
+// An upload whose data connection is reset part way replaces nothing: the developer's file
+// stays whole, the client hears 426, never 226, nothing is left behind, and the session goes
+// on to an upload that ends cleanly.
+TEST_F(FtpServerTest, AnUploadCutOffByAResetKeepsTheFileAndIsAnswered426) {
+    std::string kept;
+    for (int i = 0; kept.size() < (1u << 20); ++i)
+        kept += std::to_string(i) + "\n";
+    outer_.write("root/keep.bin", kept);
+    constexpr size_t kSent = 200 * 1024;
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    test::LogCapture log;
+    run(*server, [&] {
+        LineClient c(server->port());
+        logIn(c);
+        const int cut = openPassive(c);
+        ASSERT_GE(cut, 0);
+        c.send("STOR keep.bin");
+        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'keep.bin'.");
+        sendAll(cut, std::string(kSent, 'F'));
+        EXPECT_TRUE(uploadReached(root_, kSent));
+        resetAndClose(cut);
+        EXPECT_EQ(c.line(), "426 Connection closed; transfer aborted.");
+        const std::string after = test::TempDir::read((root_ / "keep.bin").string());
+        EXPECT_TRUE(after == kept) << after.size() << " bytes in keep.bin";
+        EXPECT_TRUE(hiddenEntries(root_).empty());
+
+        const int whole = openPassive(c);
+        ASSERT_GE(whole, 0);
+        c.send("STOR keep.bin");
+        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'keep.bin'.");
+        sendAll(whole, "whole");
+        ::close(whole);
+        EXPECT_EQ(c.line(), "226 Transfer complete.");
+    });
+    EXPECT_EQ(test::TempDir::read((root_ / "keep.bin").string()), "whole");
+    EXPECT_TRUE(hiddenEntries(root_).empty());
+    EXPECT_EQ(log.count("INFO", "An FTP upload was cut off"), 1) << log.text();
+}
+
+// A download or a listing whose data connection the client resets, part way or before the
+// first byte, is answered 426, never 226, and the session goes on. Writing into the reset
+// connection raises no SIGPIPE: with its default action the test process would end.
+TEST_F(FtpServerTest, ADownloadOrListingCutOffByTheClientIsAnswered426) {
+    { std::ofstream big(root_ / "big.bin", std::ios::binary); }
+    // Far more than the sockets' buffers hold, so the server is still sending at the reset.
+    fs::resize_file(root_ / "big.bin", 64u << 20);
+    struct Case {
+        std::string command;
+        std::string opening;
+        size_t readBeforeReset;  // 0: reset before the command is sent
+    };
+    const Case cases[] = {
+        {"RETR big.bin", "150 Opening BINARY mode data connection for 'big.bin'.", 128 * 1024},
+        {"LIST", "150 Opening ASCII mode data connection for '/bin/ls'.", 0},
+    };
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    const auto savedPipeAction = std::signal(SIGPIPE, SIG_DFL);
+    run(*server, [&] {
+        LineClient c(server->port());
+        logIn(c);
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.command);
+            const int data = openPassive(c);
+            ASSERT_GE(data, 0);
+            if (k.readBeforeReset == 0) {
+                // Two round trips: the server has taken the data connection before the reset.
+                for (int i = 0; i < 2; ++i) {
+                    c.send("NOOP");
+                    EXPECT_EQ(c.line(), "200 NOOP command successful.");
+                }
+                resetAndClose(data);
+            }
+            c.send(k.command);
+            EXPECT_EQ(c.line(), k.opening);
+            if (k.readBeforeReset > 0) {
+                std::vector<char> buffer(16 * 1024);
+                size_t read = 0;
+                for (ssize_t n = 0; read < k.readBeforeReset; read += static_cast<size_t>(n)) {
+                    n = ::recv(data, buffer.data(), buffer.size(), 0);
+                    if (n <= 0)
+                        break;
+                }
+                EXPECT_GE(read, k.readBeforeReset);
+                resetAndClose(data);
+            }
+            EXPECT_EQ(c.line(), "426 Connection closed; transfer aborted.");
+            c.send("NOOP");
+            EXPECT_EQ(c.line(), "200 NOOP command successful.");
+        }
+    });
+    std::signal(SIGPIPE, savedPipeAction);
 }
 
 // A client that sends and never reads: past the cap the server reads nothing more from it and

@@ -334,6 +334,10 @@ void FtpSession::transferFailed() {
     send("451 Requested action aborted: local error in processing.");
 }
 
+void FtpSession::transferAborted() {
+    send("426 Connection closed; transfer aborted.");
+}
+
 void FtpSession::dataConnectionFailed() {
     send(kNoDataConnection);
 }

@@ -128,8 +128,12 @@ class FtpSession {
     bool isPasswordLine(const std::string& line) const;
     // The data connection ended a transfer: the one "226 Transfer complete." of it.
     void transferEnded();
-    // A transfer could not be completed (an upload not stored or not put in place).
+    // A transfer could not be completed here (a file not read, an upload not stored or not
+    // put in place).
     void transferFailed();
+    // The data connection broke (reset, or any error but a clean end of an upload's input):
+    // nothing of the transfer counts.
+    void transferAborted();
     // The data connection of an active mode could not be made: its transfer is dropped.
     void dataConnectionFailed();
     // True once the connection is to be closed after the replies already sent.
