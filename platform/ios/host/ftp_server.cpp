@@ -1,5 +1,8 @@
 #include "platform/ios/host/ftp_server.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <boost/asio/connect.hpp>
@@ -643,8 +646,23 @@ bool FtpServer::start() {
         return false;
     }
     LogMessage(LOG_INFO) << "Listening on " << port();
+    removeLeftoverUploads();
     accept();
     return true;
+}
+
+void FtpServer::removeLeftoverUploads() {
+    // Only once listening: a second server refused the port leaves the first one's uploads be.
+    const FtpDescriptor root(::open(settings_.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!root)
+        return;
+    const FtpUpload::Leftovers found = FtpUpload::removeLeftovers(root.get());
+    if (found.removed == 0 && !found.limitReached)
+        return;
+    LogMessage log(LOG_INFO);
+    log << "Leftover upload temporaries removed from the FTP folder: " << found.removed;
+    if (found.limitReached)
+        log << " (the search stopped after " << FtpUpload::kLeftoverEntries << " entries)";
 }
 
 void FtpServer::stop() {

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -203,6 +204,10 @@ class FtpServerTest : public ::testing::Test {
         EXPECT_EQ(c.line(), "230 User dev logged in.");
         return server ? server->passwordsChecked() - checked : 0;
     }
+
+    // Starts a server on the root in a child process, begins an upload of each name there with
+    // `bytes` sent, and kills the child with SIGKILL while they run, as a crash of the game does.
+    void killMidUploads(const std::vector<std::string>& names, size_t bytes);
 
     test::TempDir outer_;
     fs::path root_;
@@ -776,6 +781,112 @@ TEST_F(FtpServerTest, ADownloadOrListingCutOffByTheClientIsAnswered426) {
         }
     });
     std::signal(SIGPIPE, savedPipeAction);
+}
+
+void FtpServerTest::killMidUploads(const std::vector<std::string>& names, size_t bytes) {
+    const FtpServer::Settings settings = serverSettings();
+    int ports[2];
+    ASSERT_EQ(::pipe(ports), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        boost::asio::io_context io;
+        FtpServer server(io, settings);
+        const uint16_t port = server.start() ? server.port() : 0;
+        if (::write(ports[1], &port, sizeof port) != sizeof port)
+            ::_exit(1);
+        // Killed long before this ends.
+        for (int i = 0; i < 120 * 1000; ++i) {
+            server.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::_exit(1);
+    }
+    ::close(ports[1]);
+    uint16_t port = 0;
+    const bool started = ::read(ports[0], &port, sizeof port) == sizeof port && port != 0;
+    ::close(ports[0]);
+    std::vector<std::unique_ptr<LineClient>> clients;
+    std::vector<int> data;
+    for (const std::string& name : names) {
+        if (!started)
+            break;
+        clients.push_back(std::make_unique<LineClient>(port));
+        LineClient& c = *clients.back();
+        logIn(c);
+        data.push_back(openPassive(c));
+        c.send("STOR " + name);
+        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for '" + name + "'.");
+        sendAll(data.back(), std::string(bytes, 'x'));
+        EXPECT_TRUE(uploadReached((root_ / name).parent_path(), bytes)) << name;
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (const int fd : data)
+        ::close(fd);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(WIFSIGNALED(status));
+}
+
+// Uploads cut off by a crash leave their hidden temporaries, in the root and in the folders
+// below it. The next start removes them all and says how many; a developer's files named
+// like them but not of the server's making, a link named like one, and what lies beyond a
+// link out of the root all stay.
+TEST_F(FtpServerTest, AStartRemovesTheTemporariesOfUploadsCutOffByACrash) {
+    const std::string kept(1000, 'k');
+    outer_.write("root/keep.bin", kept);
+    outer_.write("root/sub/keep.bin", kept);
+    const std::vector<std::string> mine = {
+        ".settings",
+        "notes.upload",
+        ".notes.upload",
+        "keep.bin.0123456789abcdef.upload",
+        ".keep.bin.0123456789ABCDEF.upload",
+        ".keep.bin.0123456789abcde.upload",
+        ".keep.bin.0123456789abcdef0.upload",
+        ".keep.bin-0123456789abcdef.upload",
+        "..0123456789abcdef.upload",
+        ".keep.bin.0123456789abcdef.upload.old",
+    };
+    for (const std::string& name : mine)
+        outer_.write("root/" + name, "mine");
+    // root/link leads to root2, outside.
+    outer_.write("root2/.keep.bin.0123456789abcdef.upload", "beyond the link");
+    fs::create_symlink("keep.bin", root_ / ".linked.0123456789abcdef.upload");
+
+    // The killed game's server removed what the first crash left when it started: one
+    // temporary of the second crash in each folder.
+    for (size_t crash = 1; crash <= 2; ++crash)
+        killMidUploads({"keep.bin", "sub/keep.bin"}, crash * 64 * 1024);
+    EXPECT_EQ(hiddenEntries(root_).size(), mine.size() - 2 + 1 + 1);
+    EXPECT_EQ(hiddenEntries(root_ / "sub").size(), 1u);
+    // One left by an upload into a deeper folder.
+    outer_.write("root/deep/er/.save.xml.00000000deadbeef.upload", "left");
+
+    test::LogCapture log;
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    EXPECT_TRUE(log.has("INFO", "Leftover upload temporaries removed from the FTP folder: 3"))
+        << log.text();
+    std::vector<std::string> expected;
+    for (const std::string& name : mine) {
+        if (name[0] == '.')
+            expected.push_back(name);
+        EXPECT_EQ(test::TempDir::read((root_ / name).string()), "mine") << name;
+    }
+    expected.push_back(".linked.0123456789abcdef.upload");
+    std::vector<std::string> hidden = hiddenEntries(root_);
+    std::sort(hidden.begin(), hidden.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(hidden, expected);
+    EXPECT_TRUE(hiddenEntries(root_ / "sub").empty());
+    EXPECT_TRUE(hiddenEntries(root_ / "deep/er").empty());
+    EXPECT_TRUE(fs::is_symlink(root_ / ".linked.0123456789abcdef.upload"));
+    EXPECT_EQ(test::TempDir::read(outer_ / "root2/.keep.bin.0123456789abcdef.upload"),
+              "beyond the link");
+    EXPECT_EQ(test::TempDir::read((root_ / "keep.bin").string()), kept);
+    EXPECT_EQ(test::TempDir::read((root_ / "sub/keep.bin").string()), kept);
 }
 
 // A client that sends and never reads: past the cap the server reads nothing more from it and
