@@ -1,5 +1,8 @@
 #include "platform/ios/host/ftp_server.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <boost/asio/connect.hpp>
@@ -176,6 +179,10 @@ class FtpServer::Connection : public FtpDataChannel,
         std::unique_ptr<FtpListing> listing;  // made afresh each time the transfer starts
         std::unique_ptr<FtpUpload> upload;    // the file received
     };
+
+    // How a transfer ended: its data all moved, its data connection broken, or a local file
+    // not read or written.
+    enum class End { Complete, Aborted, LocalError };
 
     // Why the connection takes no lines for now.
     enum class Hold { None, Replies, Password };
@@ -428,7 +435,7 @@ class FtpServer::Connection : public FtpDataChannel,
             // An upload run again stores only what this connection brings.
             receiveBlock();
         } else {
-            finishTransfer(false);
+            finishTransfer(End::LocalError);
         }
     }
 
@@ -455,7 +462,9 @@ class FtpServer::Connection : public FtpDataChannel,
                 if (generation != generation_ || closed_)
                     return;
                 if (e) {
-                    finishTransfer();
+                    LogMessage(LOG_INFO)
+                        << "An FTP download or listing was cut off: " << e.message();
+                    finishTransfer(End::Aborted);
                     return;
                 }
                 then();
@@ -466,7 +475,7 @@ class FtpServer::Connection : public FtpDataChannel,
     void sendListingPart() {
         FtpListing& listing = *transfer_->listing;
         if (listing.done()) {
-            finishTransfer();
+            finishTransfer(End::Complete);
             return;
         }
         listingPart_ = listing.next(kListingEntriesPerPoll);
@@ -481,8 +490,14 @@ class FtpServer::Connection : public FtpDataChannel,
     void sendBlock() {
         const ssize_t n =
             ::pread(transfer_->file.get(), block_.data(), block_.size(), static_cast<off_t>(sent_));
-        if (n <= 0) {
-            finishTransfer();
+        if (n < 0) {
+            LogMessage(LOG_WARNING)
+                << "A file could not be read for a download: " << std::strerror(errno);
+            finishTransfer(End::LocalError);
+            return;
+        }
+        if (n == 0) {
+            finishTransfer(End::Complete);
             return;
         }
         sent_ += static_cast<size_t>(n);
@@ -500,32 +515,42 @@ class FtpServer::Connection : public FtpDataChannel,
                 if (n > 0 && !transfer_->upload->write(block_.data(), n)) {
                     LogMessage(LOG_WARNING)
                         << "An upload could not be written: " << std::strerror(errno);
-                    finishTransfer(false);
+                    finishTransfer(End::LocalError);
+                    return;
+                }
+                if (e == asio::error::eof) {
+                    // The client ended its data cleanly: the upload is complete.
+                    finishTransfer(End::Complete);
                     return;
                 }
                 if (e) {
-                    // The client closed the data connection: the upload is complete.
-                    finishTransfer();
+                    // A reset or any other error may have cut the file short anywhere.
+                    LogMessage(LOG_INFO) << "An FTP upload was cut off (" << e.message()
+                                         << "); the file it was to replace is kept";
+                    finishTransfer(End::Aborted);
                     return;
                 }
                 receiveBlock();
             });
     }
 
-    // The one end of the running transfer: its file put in place, "226" (or "451" when the
-    // upload could not be stored), the data socket closed.
-    void finishTransfer(bool stored = true) {
+    // The one end of the running transfer: a complete upload put in place, the data socket
+    // closed, and its one reply. Only a complete transfer is answered 226.
+    void finishTransfer(End end) {
         if (!active_)
             return;
         Transfer t = std::move(*transfer_);
         transfer_.reset();
         active_ = false;
-        if (t.upload && stored) {
+        if (t.upload && end == End::Complete) {
             std::string error;
-            stored = t.upload->place(error);
-            if (!stored)
+            if (!t.upload->place(error)) {
                 LogMessage(LOG_WARNING) << "An upload could not be put in place: " << error;
+                end = End::LocalError;
+            }
         }
+        // An upload not put in place takes its temporary with it: the file it was to replace
+        // stays as it was.
         t.upload.reset();
         ++generation_;
         boost::system::error_code ignored;
@@ -534,10 +559,17 @@ class FtpServer::Connection : public FtpDataChannel,
             dataSocket_->close(ignored);
         }
         dataConnected_ = false;
-        if (stored)
-            session_.transferEnded();
-        else
-            session_.transferFailed();
+        switch (end) {
+            case End::Complete:
+                session_.transferEnded();
+                break;
+            case End::Aborted:
+                session_.transferAborted();
+                break;
+            case End::LocalError:
+                session_.transferFailed();
+                break;
+        }
     }
 
     FtpServer* server_;
@@ -614,8 +646,23 @@ bool FtpServer::start() {
         return false;
     }
     LogMessage(LOG_INFO) << "Listening on " << port();
+    removeLeftoverUploads();
     accept();
     return true;
+}
+
+void FtpServer::removeLeftoverUploads() {
+    // Only once listening: a second server refused the port leaves the first one's uploads be.
+    const FtpDescriptor root(::open(settings_.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!root)
+        return;
+    const FtpUpload::Leftovers found = FtpUpload::removeLeftovers(root.get());
+    if (found.removed == 0 && !found.limitReached)
+        return;
+    LogMessage log(LOG_INFO);
+    log << "Leftover upload temporaries removed from the FTP folder: " << found.removed;
+    if (found.limitReached)
+        log << " (the search stopped after " << FtpUpload::kLeftoverEntries << " entries)";
 }
 
 void FtpServer::stop() {

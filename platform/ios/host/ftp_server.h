@@ -108,6 +108,9 @@ class FtpServer {
         boost::asio::steady_timer window;
     };
 
+    // Removes the hidden temporaries of uploads that a crash cut off (FtpUpload::removeLeftovers)
+    // and says how many in one line.
+    void removeLeftoverUploads();
     void accept();
     // Makes room for a newcomer: the client not logged in that has waited longest leaves when
     // those not logged in would otherwise hold every slot. False when no slot can be had.

@@ -11,12 +11,14 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -147,15 +149,20 @@ class FtpServerTest : public ::testing::Test {
         fs::create_symlink(outer_ / "root2", root_ / "link");
     }
 
-    std::unique_ptr<FtpServer> startServer(
-        FtpCredential credential = kCredential,
-        const std::function<void(FtpServer::Settings&)>& adjust = {}) {
+    FtpServer::Settings serverSettings(FtpCredential credential = kCredential) const {
         FtpServer::Settings settings;
         settings.root = root_.string();
         settings.credential = std::move(credential);
         settings.commandTable = builtCommandTable();
         settings.choosePassivePort = &freePort;
         settings.loginFailureDelay = std::chrono::milliseconds(20);
+        return settings;
+    }
+
+    std::unique_ptr<FtpServer> startServer(
+        FtpCredential credential = kCredential,
+        const std::function<void(FtpServer::Settings&)>& adjust = {}) {
+        FtpServer::Settings settings = serverSettings(std::move(credential));
         if (adjust)
             adjust(settings);
         auto server = std::make_unique<FtpServer>(io_, settings);
@@ -197,6 +204,10 @@ class FtpServerTest : public ::testing::Test {
         EXPECT_EQ(c.line(), "230 User dev logged in.");
         return server ? server->passwordsChecked() - checked : 0;
     }
+
+    // Starts a server on the root in a child process, begins an upload of each name there with
+    // `bytes` sent, and kills the child with SIGKILL while they run, as a crash of the game does.
+    void killMidUploads(const std::vector<std::string>& names, size_t bytes);
 
     test::TempDir outer_;
     fs::path root_;
@@ -668,6 +679,214 @@ TEST_F(FtpServerTest, AnUploadThatCannotBePutInPlaceIsNotReportedComplete) {
     EXPECT_EQ(test::TempDir::read((root_ / "clash/inside").string()), "kept");
     EXPECT_TRUE(hiddenEntries(root_).empty());
     EXPECT_EQ(log.count("WARNING", "An upload could not be put in place"), 1) << log.text();
+}
+
+// Closes a socket with a reset, as a client that is killed or gives up does.
+void resetAndClose(int fd) {
+    const linger now{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    ::close(fd);
+}
+
+// An upload whose data connection is reset part way replaces nothing: the developer's file
+// stays whole, the client hears 426, never 226, nothing is left behind, and the session goes
+// on to an upload that ends cleanly.
+TEST_F(FtpServerTest, AnUploadCutOffByAResetKeepsTheFileAndIsAnswered426) {
+    std::string kept;
+    for (int i = 0; kept.size() < (1u << 20); ++i)
+        kept += std::to_string(i) + "\n";
+    outer_.write("root/keep.bin", kept);
+    constexpr size_t kSent = 200 * 1024;
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    test::LogCapture log;
+    run(*server, [&] {
+        LineClient c(server->port());
+        logIn(c);
+        const int cut = openPassive(c);
+        ASSERT_GE(cut, 0);
+        c.send("STOR keep.bin");
+        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'keep.bin'.");
+        sendAll(cut, std::string(kSent, 'F'));
+        EXPECT_TRUE(uploadReached(root_, kSent));
+        resetAndClose(cut);
+        EXPECT_EQ(c.line(), "426 Connection closed; transfer aborted.");
+        const std::string after = test::TempDir::read((root_ / "keep.bin").string());
+        EXPECT_TRUE(after == kept) << after.size() << " bytes in keep.bin";
+        EXPECT_TRUE(hiddenEntries(root_).empty());
+
+        const int whole = openPassive(c);
+        ASSERT_GE(whole, 0);
+        c.send("STOR keep.bin");
+        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'keep.bin'.");
+        sendAll(whole, "whole");
+        ::close(whole);
+        EXPECT_EQ(c.line(), "226 Transfer complete.");
+    });
+    EXPECT_EQ(test::TempDir::read((root_ / "keep.bin").string()), "whole");
+    EXPECT_TRUE(hiddenEntries(root_).empty());
+    EXPECT_EQ(log.count("INFO", "An FTP upload was cut off"), 1) << log.text();
+}
+
+// A download or a listing whose data connection the client resets, part way or before the
+// first byte, is answered 426, never 226, and the session goes on. Writing into the reset
+// connection raises no SIGPIPE: with its default action the test process would end.
+TEST_F(FtpServerTest, ADownloadOrListingCutOffByTheClientIsAnswered426) {
+    { std::ofstream big(root_ / "big.bin", std::ios::binary); }
+    // Far more than the sockets' buffers hold, so the server is still sending at the reset.
+    fs::resize_file(root_ / "big.bin", 64u << 20);
+    struct Case {
+        std::string command;
+        std::string opening;
+        size_t readBeforeReset;  // 0: reset before the command is sent
+    };
+    const Case cases[] = {
+        {"RETR big.bin", "150 Opening BINARY mode data connection for 'big.bin'.", 128 * 1024},
+        {"LIST", "150 Opening ASCII mode data connection for '/bin/ls'.", 0},
+    };
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    const auto savedPipeAction = std::signal(SIGPIPE, SIG_DFL);
+    run(*server, [&] {
+        LineClient c(server->port());
+        logIn(c);
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.command);
+            const int data = openPassive(c);
+            ASSERT_GE(data, 0);
+            if (k.readBeforeReset == 0) {
+                // Two round trips: the server has taken the data connection before the reset.
+                for (int i = 0; i < 2; ++i) {
+                    c.send("NOOP");
+                    EXPECT_EQ(c.line(), "200 NOOP command successful.");
+                }
+                resetAndClose(data);
+            }
+            c.send(k.command);
+            EXPECT_EQ(c.line(), k.opening);
+            if (k.readBeforeReset > 0) {
+                std::vector<char> buffer(16 * 1024);
+                size_t read = 0;
+                for (ssize_t n = 0; read < k.readBeforeReset; read += static_cast<size_t>(n)) {
+                    n = ::recv(data, buffer.data(), buffer.size(), 0);
+                    if (n <= 0)
+                        break;
+                }
+                EXPECT_GE(read, k.readBeforeReset);
+                resetAndClose(data);
+            }
+            EXPECT_EQ(c.line(), "426 Connection closed; transfer aborted.");
+            c.send("NOOP");
+            EXPECT_EQ(c.line(), "200 NOOP command successful.");
+        }
+    });
+    std::signal(SIGPIPE, savedPipeAction);
+}
+
+void FtpServerTest::killMidUploads(const std::vector<std::string>& names, size_t bytes) {
+    const FtpServer::Settings settings = serverSettings();
+    int ports[2];
+    ASSERT_EQ(::pipe(ports), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        boost::asio::io_context io;
+        FtpServer server(io, settings);
+        const uint16_t port = server.start() ? server.port() : 0;
+        if (::write(ports[1], &port, sizeof port) != sizeof port)
+            ::_exit(1);
+        // Killed long before this ends.
+        for (int i = 0; i < 120 * 1000; ++i) {
+            server.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::_exit(1);
+    }
+    ::close(ports[1]);
+    uint16_t port = 0;
+    const bool started = ::read(ports[0], &port, sizeof port) == sizeof port && port != 0;
+    ::close(ports[0]);
+    std::vector<std::unique_ptr<LineClient>> clients;
+    std::vector<int> data;
+    for (const std::string& name : names) {
+        if (!started)
+            break;
+        clients.push_back(std::make_unique<LineClient>(port));
+        LineClient& c = *clients.back();
+        logIn(c);
+        data.push_back(openPassive(c));
+        c.send("STOR " + name);
+        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for '" + name + "'.");
+        sendAll(data.back(), std::string(bytes, 'x'));
+        EXPECT_TRUE(uploadReached((root_ / name).parent_path(), bytes)) << name;
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (const int fd : data)
+        ::close(fd);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(WIFSIGNALED(status));
+}
+
+// Uploads cut off by a crash leave their hidden temporaries, in the root and in the folders
+// below it. The next start removes them all and says how many; a developer's files named
+// like them but not of the server's making, a link named like one, and what lies beyond a
+// link out of the root all stay.
+TEST_F(FtpServerTest, AStartRemovesTheTemporariesOfUploadsCutOffByACrash) {
+    const std::string kept(1000, 'k');
+    outer_.write("root/keep.bin", kept);
+    outer_.write("root/sub/keep.bin", kept);
+    const std::vector<std::string> mine = {
+        ".settings",
+        "notes.upload",
+        ".notes.upload",
+        "keep.bin.0123456789abcdef.upload",
+        ".keep.bin.0123456789ABCDEF.upload",
+        ".keep.bin.0123456789abcde.upload",
+        ".keep.bin.0123456789abcdef0.upload",
+        ".keep.bin-0123456789abcdef.upload",
+        "..0123456789abcdef.upload",
+        ".keep.bin.0123456789abcdef.upload.old",
+    };
+    for (const std::string& name : mine)
+        outer_.write("root/" + name, "mine");
+    // root/link leads to root2, outside.
+    outer_.write("root2/.keep.bin.0123456789abcdef.upload", "beyond the link");
+    fs::create_symlink("keep.bin", root_ / ".linked.0123456789abcdef.upload");
+
+    // The killed game's server removed what the first crash left when it started: one
+    // temporary of the second crash in each folder.
+    for (size_t crash = 1; crash <= 2; ++crash)
+        killMidUploads({"keep.bin", "sub/keep.bin"}, crash * 64 * 1024);
+    EXPECT_EQ(hiddenEntries(root_).size(), mine.size() - 2 + 1 + 1);
+    EXPECT_EQ(hiddenEntries(root_ / "sub").size(), 1u);
+    // One left by an upload into a deeper folder.
+    outer_.write("root/deep/er/.save.xml.00000000deadbeef.upload", "left");
+
+    test::LogCapture log;
+    auto server = startServer();
+    ASSERT_TRUE(server);
+    EXPECT_TRUE(log.has("INFO", "Leftover upload temporaries removed from the FTP folder: 3"))
+        << log.text();
+    std::vector<std::string> expected;
+    for (const std::string& name : mine) {
+        if (name[0] == '.')
+            expected.push_back(name);
+        EXPECT_EQ(test::TempDir::read((root_ / name).string()), "mine") << name;
+    }
+    expected.push_back(".linked.0123456789abcdef.upload");
+    std::vector<std::string> hidden = hiddenEntries(root_);
+    std::sort(hidden.begin(), hidden.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(hidden, expected);
+    EXPECT_TRUE(hiddenEntries(root_ / "sub").empty());
+    EXPECT_TRUE(hiddenEntries(root_ / "deep/er").empty());
+    EXPECT_TRUE(fs::is_symlink(root_ / ".linked.0123456789abcdef.upload"));
+    EXPECT_EQ(test::TempDir::read(outer_ / "root2/.keep.bin.0123456789abcdef.upload"),
+              "beyond the link");
+    EXPECT_EQ(test::TempDir::read((root_ / "keep.bin").string()), kept);
+    EXPECT_EQ(test::TempDir::read((root_ / "sub/keep.bin").string()), kept);
 }
 
 // A client that sends and never reads: past the cap the server reads nothing more from it and

@@ -1,5 +1,6 @@
 #include "platform/ios/host/ftp_session.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
@@ -53,6 +54,12 @@ std::vector<std::string> split(const std::string& text, char separator) {
     }
     return parts;
 }
+
+// An upload's temporary: "." + the target's name, cut to kTemporaryNameMax bytes, + "." +
+// kTemporaryHexDigits lower-case hexadecimal digits + kTemporarySuffix.
+constexpr size_t kTemporaryNameMax = 200;
+constexpr size_t kTemporaryHexDigits = 16;
+constexpr const char* kTemporarySuffix = ".upload";
 
 // A whole decimal number from 0 to max; -1 for anything else.
 long number(const std::string& text, long max) {
@@ -140,10 +147,11 @@ std::unique_ptr<FtpUpload> FtpUpload::create(int folder, const std::string& name
         return nullptr;
     static std::mt19937_64 generator{std::random_device{}()};
     for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%016llx.upload",
+        char digits[kTemporaryHexDigits + 1];
+        std::snprintf(digits, sizeof digits, "%0*llx", static_cast<int>(kTemporaryHexDigits),
                       static_cast<unsigned long long>(generator()));
-        std::string temporary = "." + name.substr(0, 200) + suffix;
+        std::string temporary =
+            "." + name.substr(0, kTemporaryNameMax) + "." + digits + kTemporarySuffix;
         const int file = ::openat(dir, temporary.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (file >= 0)
@@ -196,6 +204,68 @@ bool FtpUpload::place(std::string& error) {
     }
     placed_ = true;
     return true;
+}
+
+bool FtpUpload::isTemporaryName(const std::string& name) {
+    const std::string suffix = kTemporarySuffix;
+    // ".", a name of one byte at least, ".", the digits, the suffix.
+    const size_t fixed = 2 + kTemporaryHexDigits + suffix.size();
+    if (name.size() < fixed + 1 || name.size() > fixed + kTemporaryNameMax || name[0] != '.' ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const size_t digits = name.size() - suffix.size() - kTemporaryHexDigits;
+    if (name[digits - 1] != '.')
+        return false;
+    for (size_t i = digits; i < digits + kTemporaryHexDigits; ++i) {
+        const char c = name[i];
+        if (!(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'f'))
+            return false;
+    }
+    const std::string target = name.substr(1, digits - 2);
+    return target != "." && target != ".." && target.find('/') == std::string::npos;
+}
+
+namespace {
+
+// Looks through one folder for leftover temporaries, and through the folders below it.
+void removeLeftoversIn(int folder, int depth, FtpUpload::Leftovers& found, size_t& looked) {
+    DIR* dir = ::fdopendir(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        if (++looked > FtpUpload::kLeftoverEntries) {
+            found.limitReached = true;
+            break;
+        }
+        unsigned char type = entry->d_type;
+        struct stat st {};
+        if (type == DT_UNKNOWN && ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        if (type == DT_REG && FtpUpload::isTemporaryName(name)) {
+            if (::unlinkat(folder, name.c_str(), 0) == 0)
+                ++found.removed;
+        } else if (type == DT_DIR && depth < FtpUpload::kLeftoverDepth) {
+            const FtpDescriptor below(
+                ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (below)
+                removeLeftoversIn(below.get(), depth + 1, found, looked);
+        }
+        if (found.limitReached)
+            break;
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+FtpUpload::Leftovers FtpUpload::removeLeftovers(int root) {
+    Leftovers found;
+    size_t looked = 0;
+    removeLeftoversIn(root, 1, found, looked);
+    return found;
 }
 
 FtpCommandTable loadFtpCommandTable(const std::string& path) {
@@ -332,6 +402,10 @@ void FtpSession::transferEnded() {
 
 void FtpSession::transferFailed() {
     send("451 Requested action aborted: local error in processing.");
+}
+
+void FtpSession::transferAborted() {
+    send("426 Connection closed; transfer aborted.");
 }
 
 void FtpSession::dataConnectionFailed() {

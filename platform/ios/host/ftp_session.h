@@ -73,6 +73,23 @@ class FtpUpload {
     bool place(std::string& error);
     const std::string& temporaryName() const { return temporary_; }
 
+    // True for a name this class gives its temporaries: ".", the target's name (at most 200
+    // bytes), ".", 16 lower-case hexadecimal digits, ".upload".
+    static bool isTemporaryName(const std::string& name);
+
+    // What removeLeftovers did.
+    struct Leftovers {
+        size_t removed = 0;
+        bool limitReached = false;  // the folders were not all looked at
+    };
+    // Removes the temporaries that uploads cut off by a crash left behind: regular files of
+    // the temporaries' names in the folder open as root and in the folders below it, at most
+    // kLeftoverDepth deep. Links are never followed, and the search stops after looking at
+    // kLeftoverEntries entries. Nothing else is touched.
+    static Leftovers removeLeftovers(int root);
+    static constexpr int kLeftoverDepth = 16;
+    static constexpr size_t kLeftoverEntries = 100000;
+
     FtpUpload(const FtpUpload&) = delete;
     FtpUpload& operator=(const FtpUpload&) = delete;
 
@@ -128,8 +145,12 @@ class FtpSession {
     bool isPasswordLine(const std::string& line) const;
     // The data connection ended a transfer: the one "226 Transfer complete." of it.
     void transferEnded();
-    // A transfer could not be completed (an upload not stored or not put in place).
+    // A transfer could not be completed here (a file not read, an upload not stored or not
+    // put in place).
     void transferFailed();
+    // The data connection broke (reset, or any error but a clean end of an upload's input):
+    // nothing of the transfer counts.
+    void transferAborted();
     // The data connection of an active mode could not be made: its transfer is dropped.
     void dataConnectionFailed();
     // True once the connection is to be closed after the replies already sent.

@@ -3,6 +3,8 @@
 // (a first byte below 128), over a scratch folder beside a sibling folder. Besides the
 // sanitizers' findings it stops when anything outside the served folder changed, or a reply
 // breaks the protocol's shape (three digits and a space or a dash, no control bytes).
+#include <fcntl.h>
+
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -100,6 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     session.handleLine(line);
+    // Entries renamed to an upload temporary's name are swept as a start would; nothing
+    // beyond the link out of the folder is.
+    const vosk::FtpDescriptor root(::open(scratch.root.c_str(), O_RDONLY | O_DIRECTORY));
+    vosk::FtpUpload::removeLeftovers(root.get());
     check(scratch.outside() == before);
     return 0;
 }
