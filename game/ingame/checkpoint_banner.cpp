@@ -8,7 +8,6 @@
 #include "game/ingame/hud_element_animator.h"
 #include "game/ingame/hud_level.h"
 #include "game/ingame/placeholder.h"
-#include "game/maps/tutorial_map.h"
 
 namespace vosk {
 
@@ -32,11 +31,8 @@ void CheckpointBanner::update(float) {
         sound_.playCue(kSound);
     text_.setAlpha(f >= 0.75f ? 255 : hudAlpha(static_cast<double>(f) * 255 * 4));
     if (profile_.play.gameMode == GameMode::Quest) {
-        // The tutorial is completed once, where its last lesson is over: the basic course ends
-        // on a checkpoint with the power lesson still to come.
-        const bool completed =
-            profile_.story.tutorialStep >= 0 && hud_->tutorialStep == TutorialMap::kSteps - 1;
-        text_.setText(completed ? "TUTORIAL COMPLETED!" : "CHECKPOINT!", kAnchorCentreHalfDown);
+        text_.setText(profile_.story.tutorialStep < 0 ? "CHECKPOINT!" : "TUTORIAL COMPLETED!",
+                      kAnchorCentreHalfDown);
     }
 }
 

@@ -10,10 +10,9 @@ class Node;
 class Profile;
 class WorldSound;
 
-// "CHECKPOINT!" (or "TUTORIAL COMPLETED!" once the tutorial's last lesson is over) while the
-// map's 2 s banner timer runs, fading in its last quarter, with a sound as it starts. Quest mode
-// only shows the text; the sound plays in every mode. A plain object: the screen deletes it while
-// being destroyed.
+// "CHECKPOINT!" (or "TUTORIAL COMPLETED!" in the tutorial) while the map's 2 s banner timer
+// runs, fading in its last quarter, with a sound as it starts. Quest mode only shows the text;
+// the sound plays in every mode. A plain object: the screen deletes it while being destroyed.
 class CheckpointBanner {
   public:
     static constexpr res::Id kSound{pack::kInterfaceSoundFolder, pack::kCheckpointSound};

@@ -98,22 +98,20 @@ class CheckpointBannerTest : public test::HudTest {
     test::FakeHudLevel level;
 };
 
-// The tutorial is completed only where its last lesson is over (step 41, the power lesson's
-// end); the basic course ends at step 31 with a checkpoint, the power lesson still to come.
+// A tutorial level (its phase not negative) reads TUTORIAL COMPLETED! at each of its
+// checkpoints, the heal lesson's included; no other mode shows a text.
 TEST_F(CheckpointBannerTest, OneSoundAsTheTimerStartsAndTheTextByModeAndTutorial) {
     struct Case {
         int mode;
         int tutorialPhase;
-        int step;
         const char* text;
     };
-    for (const Case& c : {Case{0, -1, -1, "CHECKPOINT!"}, Case{0, 0, 5, "CHECKPOINT!"},
-                          Case{0, 2, 31, "CHECKPOINT!"}, Case{0, 2, 41, "TUTORIAL COMPLETED!"},
-                          Case{1, -1, -1, ""}, Case{4, -1, -1, ""}}) {
-        SCOPED_TRACE(testing::Message() << c.mode << " at step " << c.step);
+    for (const Case& c :
+         {Case{0, -1, "CHECKPOINT!"}, Case{0, 0, "TUTORIAL COMPLETED!"},
+          Case{0, 2, "TUTORIAL COMPLETED!"}, Case{1, -1, ""}, Case{1, 0, ""}, Case{4, -1, ""}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " phase " << c.tutorialPhase);
         profile().play.gameMode = static_cast<GameMode>(c.mode);
         profile().story.tutorialStep = c.tutorialPhase;
-        level.tutorialStep = c.step;
         Node parent(-1);
         CheckpointBanner banner(&level, parent, profile(), app->worldContext().sound());
         const int before = sounds();

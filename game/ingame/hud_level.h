@@ -42,8 +42,6 @@ struct HudRecord {
     bool revive = false;
     // The remaining share of the map's checkpoint banner timer; 0 when idle.
     float banner = 0;
-    // The tutorial's step; -1 outside the tutorial.
-    int tutorialStep = -1;
 };
 
 // The level as the HUD sees it. The level object fills the record; tests fill it with a fake.

@@ -486,7 +486,6 @@ void Level::fillHud(HudRecord& record) {
     record.stars = challengeStars();
     record.revive = canRevive();
     record.banner = bannerFraction();
-    record.tutorialStep = tutorialStep();
 }
 
 float Level::bannerFraction() {

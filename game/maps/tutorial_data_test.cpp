@@ -134,8 +134,10 @@ TEST_F(MapDataTest, OrbLessonsShowTheirOwnInstruction) {
         EXPECT_NE(tools::democontent::stepClipWords(pointer).find(step == 13 ? "XP" : "Red"),
                   std::string::npos);
     }
-    // What each orb lesson gave is said once it is over, in the next picture clip.
-    EXPECT_EQ(tools::democontent::stepClipWords(21).rfind("XP taken!", 0), 0u);
+    // What each orb lesson gave is said once it is over, in the next picture clip. The XP
+    // lesson's words come while the taken orb's clip still glows on the hero, stopped with the
+    // world: they point at the counter, which holds the XP already.
+    EXPECT_EQ(tools::democontent::stepClipWords(21).rfind("XP counted!", 0), 0u);
     EXPECT_EQ(tools::democontent::stepClipWords(31).rfind("Healed!", 0), 0u);
     // The game-over tip on red orbs asks for the heal lesson's stroke: an orb is taken where
     // the hero reaches it, and a stroke through it carries the hero there.

@@ -186,11 +186,6 @@ struct TutorialMap::Script {
     static bool healthOrbTaken(TutorialMap& map, const Moment& m) {
         return m.cue == Moment::kWorld && map.collectOrbs(true) > 0;
     }
-    // The XP orbs taken have played their collect clips: frozen by the still step after, one
-    // would stand there as if it had not been taken.
-    static bool xpOrbsGone(TutorialMap& map, const Moment& m) {
-        return m.cue == Moment::kClock && !map.orbsCollecting(false);
-    }
     static bool is(const Moment& m, Input input) {
         return m.cue == Moment::kAction && m.input == input;
     }
@@ -231,7 +226,7 @@ const TutorialMap::Step TutorialMap::Script::kRows[TutorialMap::kSteps] = {
                  .waitFor(0.5f).endsWhen(xpOrbTaken),
     /* 14 */ Step().pointer(18).admit(kButtons | kTouches).orbPointerAt(kKeptOrbPointer)
                  .endsWhen(clipDone),
-    /* 15 */ Step().clearPicture().clearPointer().endsWhen(xpOrbsGone),
+    /* 15 */ Step().clearPicture().clearPointer().endsWhen(onClock),
     /* 16 */ Step().picture(21).still().waitFor(0.5f).endsWhen(touchBegins),
     // The second fight.
     /* 17 */ Step().picture(22).waveClock().endsWhen(clipDone),
@@ -419,15 +414,6 @@ int TutorialMap::collectOrbs(bool health) {
     else
         heroManager_->addXpOrbs(n);
     return n;
-}
-
-bool TutorialMap::orbsCollecting(bool health) const {
-    const OrbPool* pool = health ? healthOrbs_.get() : xpOrbs_.get();
-    for (int i = 0; pool && i < pool->count(); ++i) {
-        if (pool->orb(i).state == Orb::kCollected)
-            return true;
-    }
-    return false;
 }
 
 // Once its lesson is over an orb is taken as on any map, so a second orb the enemies dropped

@@ -131,8 +131,6 @@ class TutorialMap : public ForestSceneryMap {
     // Collects one pool's orbs at the hero and hands them over; the number taken.
     int collectOrbs(bool health);
     void takeOrbsOfPastLessons();
-    // An orb of the pool that was taken still plays its collect clip.
-    bool orbsCollecting(bool health) const;
 
   public:
     // The first active orb of a pool (appearing or floating), or (0, -100000).

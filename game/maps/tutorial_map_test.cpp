@@ -226,9 +226,9 @@ TEST_F(TutorialTest, EachOrbWaitsAtTheStopLineAndStillBecomesTakeable) {
     EXPECT_EQ(xp.orb(2).state, Orb::kFloating);
 }
 
-// The still step after the XP lesson says the orb was taken: by then the taken orb has played
-// its collect clip and is no longer drawn, where frozen mid-clip it would look untaken.
-TEST_F(TutorialTest, TheTakenXpOrbIsGoneBeforeTheStillStepSaysSo) {
+// Steps 14 and 15 last a frame each, so the still step after the XP lesson comes while the
+// taken orb plays its collect clip: the clip stands still with the world and runs out after it.
+TEST_F(TutorialTest, TheStillStepFollowsTheXpLessonAtOnce) {
     profile().story.tutorialActive = true;
     TutorialPlace map(1, 1);
     std::vector<std::string> log;
@@ -237,15 +237,27 @@ TEST_F(TutorialTest, TheTakenXpOrbIsGoneBeforeTheStillStepSaysSo) {
     map.heroes->position = {200, 70};
     map.at(13, 0.6f);
     map.xpOrbs()->spawn({200, 90}, OrbPool::kXp);
-    std::vector<int> steps{13};
+    std::vector<int> frames;  // the step after each frame
     for (int i = 0; i < 120 && map.tutorialStep() < 16; ++i) {
         map.update(1.0f / 60);
-        if (map.tutorialStep() != steps.back())
-            steps.push_back(map.tutorialStep());
+        frames.push_back(map.tutorialStep());
     }
-    EXPECT_EQ(steps, (std::vector<int>{13, 14, 15, 16}));
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_EQ(std::vector<int>(frames.end() - 3, frames.end()), (std::vector<int>{14, 15, 16}));
+    EXPECT_EQ(static_cast<size_t>(std::count(frames.begin(), frames.end(), 13)) + 3, frames.size());
     EXPECT_TRUE(has(log, "xp orbs 1"));
-    EXPECT_EQ(map.xpOrbs()->orb(0).state, Orb::kFree);
+    const Orb& orb = map.xpOrbs()->orb(0);
+    ASSERT_EQ(orb.state, Orb::kCollected);
+    const float clip = orb.time;
+    for (int i = 0; i < 60; ++i)
+        map.update(1.0f / 60);
+    EXPECT_EQ(orb.state, Orb::kCollected) << "the world stands still";
+    EXPECT_EQ(orb.time, clip);
+    EXPECT_FALSE(map.admit(TutorialMap::kTouchBegan, {}));
+    ASSERT_EQ(map.tutorialStep(), 17);
+    for (int i = 0; i < 60; ++i)
+        map.update(1.0f / 60);
+    EXPECT_EQ(orb.state, Orb::kFree);
 }
 
 struct OrbCase {

@@ -39,7 +39,7 @@ const char* const kStepWords[] = {
     "Stroke through the XP orb to take it",           // 16
     "XP orb",                                         // 17
     "XP taken",                                       // 18
-    "XP taken! Enemies hit back. Tap to go on",       // 21
+    "XP counted! Enemies hit back. Tap to go on",     // 21
     "Keep moving and keep slashing",                  // 22
     "Here they come: cut them all down",              // 23
     "Well fought!",                                   // 24
