@@ -351,8 +351,13 @@ void AppDelegate::showDashboardBox(std::function<void()> closed) {
     page_.open = true;
     page_.held = true;
     page_.title = "Inkblade: The Quest";
-    page_.caption = social_ ? social_->service().recordPath() : std::string();
-    // The stand-in keeps no list to show: the sheet says where its record is.
+    // The player is told where in words: a folder of this machine means nothing to them, and
+    // shows their home to whoever sees the screen.
+    page_.caption = kDashboardCaption;
+    if (social_)
+        LogMessage(LOG_INFO) << "The social service's record is "
+                             << social_->service().recordPath();
+    // The stand-in keeps no list to show.
     page_.empty = "Scores and achievements are kept in the social service's record.";
     dashboardClosed_ = std::move(closed);
     dashboardShownAt_ = canvas_ ? canvas_->presentCount() : 0;

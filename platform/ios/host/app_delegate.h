@@ -178,6 +178,9 @@ class AppDelegate : public BridgeTarget {
     // maps its ids to the game centre's.
     static constexpr const char* kSocialRecordName = "social_service.jsonl";
     static constexpr const char* kGameCenterIdsName = "game_center_ids";
+    // The line under the dashboard's title.
+    static constexpr const char* kDashboardCaption =
+        "Scores and achievements are kept on this computer.";
     SocialDelegate* social() const { return social_.get(); }
 
     // What the platform shows over the game: the news panel, a page opened in the game, the

@@ -1,5 +1,6 @@
 // The platform's views over the game as the program shows them: the news panel fetched over
 // https from a server on loopback, the page view it opens, and the game centre's views.
+#include <SDL2/SDL_events.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -184,6 +185,15 @@ class HostViewsTest : public ::testing::Test {
     }
     GameApp& game() { return *static_cast<GameApp*>(delegate_->app()); }
     HostOverlay& overlay() { return *delegate_->overlay(); }
+    // The key pressed in the window, through the path the window's events take.
+    void pressEscape() {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_ESCAPE;
+        delegate_->handleEvent(key);
+        key.type = SDL_KEYUP;
+        delegate_->handleEvent(key);
+    }
 
     ScreenImage picture(const std::string& name) {
         const ScreenImage image = captureScreen(*delegate_->canvas());
@@ -657,6 +667,49 @@ TEST_F(HostViewsTest, TheDashboardIsDrawnOverTheHeldMenuUntilClosed) {
     EXPECT_TRUE(runUntil([&] { return !delegate_->dashboardShown(); },
                          AppDelegate::kScriptedAnswerFrames + 5));
     EXPECT_FALSE(game().paused());
+}
+
+// The dashboard says where the scores are kept in words, with nothing of the machine's folders
+// (the player's home would be on the screen), and the words stay on the sheet on every display.
+TEST_F(HostViewsTest, TheDashboardSaysInWordsWhereScoresAreKept) {
+    const std::string home = dir_.path();
+    for (const char* display : {"normal", "high", "tablet"}) {
+        SCOPED_TRACE(display);
+        start({"--display", display, "--network", "offline", "--game-center", "off"});
+        frames(5);
+        GameBridge::launchDashboard();
+        frames(3);
+        const HostOverlay::Page page = overlay().published().page;
+        ASSERT_TRUE(page.open);
+        EXPECT_EQ(page.caption, AppDelegate::kDashboardCaption);
+        for (const std::string& text : {page.title, page.caption, page.text, page.empty}) {
+            EXPECT_EQ(text.find('/'), std::string::npos) << text;
+            EXPECT_EQ(text.find(home), std::string::npos) << text;
+            EXPECT_EQ(text.find(AppDelegate::kSocialRecordName), std::string::npos) << text;
+        }
+        const GLCanvas& canvas = *delegate_->canvas();
+        const ScreenImage image = picture(std::string("dashboard-") + display + ".png");
+        const float w = canvas.width(), h = canvas.height();
+        // The shade lets at most 95 of 255 through: anything brighter beside the sheet is a
+        // word that ran off it.
+        const auto drawn = [](const Rgba& p) { return p.r > 100 || p.g > 100 || p.b > 100; };
+        for (const float left : {0.0f, w * 0.95f + 1}) {
+            EXPECT_EQ(countWhere(image, Rect<float>(left, 0, w * 0.05f - 1, h), canvas, drawn), 0)
+                << "words beside the sheet's " << (left == 0 ? "left" : "right");
+        }
+        // The caption's faded ink under the title.
+        const auto faded = [](const Rgba& p) {
+            return std::abs(p.r - 110) <= 12 && std::abs(p.g - 100) <= 12 &&
+                   std::abs(p.b - 96) <= 12;
+        };
+        EXPECT_GT(
+            countWhere(image, Rect<float>(w * 0.05f, h * 0.6f, w * 0.9f, h * 0.3f), canvas, faded),
+            30)
+            << "no caption";
+        pressEscape();
+        frames(2);
+        finish();
+    }
 }
 
 // The rate prompt says its whole message inside its frame on every display: the words keep
