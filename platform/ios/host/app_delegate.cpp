@@ -767,25 +767,8 @@ void AppDelegate::handleEvent(const SDL_Event& event) {
             // A composition changes nothing until it is committed as text input.
             return;
         case SDL_KEYDOWN:
-            // Escape answers an alert with its cancel button, and cancels the music picker.
-            if (event.key.keysym.sym == SDLK_ESCAPE && !alerts_.empty()) {
-                const int cancel = alerts_.front().box.cancelIndex;
-                answerAlert(cancel >= 0 ? cancel : 0);
+            if (event.key.keysym.sym == SDLK_ESCAPE && escapeHostView())
                 return;
-            }
-            if (event.key.keysym.sym == SDLK_ESCAPE && mediaPickerShown_) {
-                mediaPickerDidCancel();
-                return;
-            }
-            if (event.key.keysym.sym == SDLK_ESCAPE && pageKind_ == PageKind::Dashboard) {
-                closeDashboard();
-                return;
-            }
-            // Escape closes the matchmaker while it waits for the other player.
-            if (event.key.keysym.sym == SDLK_ESCAPE && matchMaker_ && matchMaker_->waiting()) {
-                matchMaker_->cancel();
-                return;
-            }
             if (handleTextEntryKey(event.key.keysym.sym))
                 return;
             // The system's music controls: play or pause, and stop.
@@ -813,6 +796,28 @@ void AppDelegate::handleEvent(const SDL_Event& event) {
             }
             return;
     }
+}
+
+bool AppDelegate::escapeHostView() {
+    if (!alerts_.empty()) {
+        const int cancel = alerts_.front().box.cancelIndex;
+        answerAlert(cancel >= 0 ? cancel : 0);
+        return true;
+    }
+    // Every page closes as its CLOSE does; the picker's is its CANCEL.
+    if (pageKind_ != PageKind::None) {
+        closePage();
+        return true;
+    }
+    if (mediaPickerShown_) {
+        mediaPickerDidCancel();
+        return true;
+    }
+    if (matchMaker_ && matchMaker_->waiting()) {
+        matchMaker_->cancel();
+        return true;
+    }
+    return false;
 }
 
 bool AppDelegate::handleTextEntryKey(SDL_Keycode key) {

@@ -407,6 +407,69 @@ TEST_F(HostViewsTest, MoreGamesOpensTheGamesPageViewAndSaysWhatItDidOffline) {
     EXPECT_FALSE(overlay().published().page.open);
 }
 
+// Escape closes whatever the platform draws over the game as its CLOSE or cancel button does:
+// the page goes, the game has its touches back, and what closing tells its owner is told.
+TEST_F(HostViewsTest, EscapeClosesEveryPageDrawnOverTheGame) {
+    start({"--network", "offline", "--game-center", "on", "--player-alias", "Kiri"});
+    ASSERT_TRUE(runUntil([&] { return delegate_->gameCenter()->isLoggedToGameCenter(); }, 120));
+    delegate_->gameCenter()->reportAchievement("inkblade.kills_100", 100);
+    frames(3);
+    const GLCanvas& canvas = *delegate_->canvas();
+    const float w = canvas.width(), h = canvas.height();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        // After Escape: the owner of what was shown heard that it closed.
+        std::function<void()> closedAsByItsButton;
+    };
+    int layouts = 0;
+    std::vector<std::string> logged;
+    const Case cases[] = {
+        {"leaderboard", [&] { delegate_->launchGameCenterLeaderboardDashboard(std::string()); },
+         [&] { EXPECT_EQ(delegate_->rootController().layouts, layouts + 1); }},
+        {"achievements", [&] { delegate_->launchGameCenterAchievementsDashboard(); },
+         [&] { EXPECT_EQ(delegate_->rootController().layouts, layouts + 1); }},
+        {"browser",
+         [] { IPhoneSystem().openUrl("https://games.example/promo/more-games?id=1", true); },
+         [&] { EXPECT_TRUE(delegate_->isModalClose()); }},
+        {"dashboard", [] { GameBridge::launchDashboard(); },
+         [&] { EXPECT_EQ(delegate_->social()->dashboardEvents().back(), "unpause"); }},
+        {"music picker", [] { GameBridge::showMediaPicker(); },
+         [&] {
+             EXPECT_FALSE(delegate_->mediaPickerShown());
+             EXPECT_TRUE(delegate_->musicLibrary()->queuedTitles().empty()) << "not cancelled";
+         }},
+        {"alert",
+         [] {
+             GameBridge::startPopUp(5, "Two ways", "Which one?", true, "Cancel", true, "One", false,
+                                    "");
+         },
+         [&] {
+             EXPECT_NE(std::find(logged.begin(), logged.end(), "popUpButton: id:5 _buttonId: -1"),
+                       logged.end());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layouts = delegate_->rootController().layouts;
+        test::LogCapture capture;
+        c.open();
+        frames(3);
+        const HostOverlay::State shown = overlay().published();
+        View* const took = overlay().hitTest(w / 2, h / 2);
+        pressEscape();
+        frames(3);
+        logged = capture.messages();
+        ASSERT_TRUE(shown.page.open || shown.alert.open);
+        ASSERT_EQ(took, &overlay());
+        EXPECT_FALSE(overlay().published().page.open);
+        EXPECT_FALSE(overlay().published().alert.open);
+        EXPECT_FALSE(game().paused());
+        EXPECT_EQ(overlay().hitTest(w / 2, h / 2), nullptr) << "the game gets no touches";
+        c.closedAsByItsButton();
+    }
+}
+
 TEST_F(HostViewsTest, GameCentreViewsShowTheRecordsUntilClosed) {
     start({"--network", "offline", "--game-center", "on", "--player-alias", "Kiri"});
     GameCenter& center = *delegate_->gameCenter();
@@ -527,6 +590,25 @@ TEST_F(LinkViewsTest, PanelLinksLoadInThePanelOrGoOutAndTheFollowedPageIsKept) {
     game().showNews();
     ASSERT_TRUE(NewsDesk::instance().shown());
     EXPECT_EQ(NewsDesk::instance().shown()->requested(), page("/news/second"));
+}
+
+// The panel's page read whole in the page view closes on Escape as on its CLOSE; the panel
+// stays.
+TEST_F(LinkViewsTest, EscapeClosesThePanelsPageView) {
+    ASSERT_TRUE(awaitNews("8")) << "the page never came";
+    const GLCanvas& canvas = *delegate_->canvas();
+    const float w = canvas.width(), h = canvas.height();
+    tapCentre(Rect<float>(w * 0.9f, h * 0.32f, w * 0.1f, h * 0.36f));
+    frames(static_cast<int>(HostOverlay::kSlideSeconds * 60) + 10);
+    tapCentre(Rect<float>(w * 0.5f, h * 0.15f, w * 0.35f, h * 0.45f));
+    frames(3);
+    ASSERT_TRUE(overlay().published().page.open);
+    ASSERT_EQ(overlay().published().page.title, "NEWS 8");
+    pressEscape();
+    frames(3);
+    EXPECT_FALSE(overlay().published().page.open);
+    EXPECT_TRUE(overlay().published().news.shown);
+    EXPECT_EQ(overlay().hitTest(w * 0.1f, h / 2), nullptr) << "the menu gets no touches";
 }
 
 // The in-game browser over https: the game held under it (its frames stop, its last picture
