@@ -1190,9 +1190,11 @@ void AppDelegate::loadBrowserPage(const std::string& url) {
     page_.title = "INKBLADE";
     page_.caption = url;
     setBrowserButtons();
+    // Without a network the browser stays open on an empty page, as it does on a page that
+    // fails to load; nothing is fetched.
     if (!Reachability::connectedToNetwork() || !pageFetcher_) {
-        page_.empty = "No network: the page was not opened.";
-        LogMessage(LOG_INFO) << "No network: " << url << " was not opened";
+        page_.empty = "No network: the page could not be loaded.";
+        LogMessage(LOG_INFO) << "No network: " << url << " could not be loaded";
         return;
     }
     page_.empty = "Loading...";

@@ -393,18 +393,43 @@ TEST_F(HostViewsTest, OfflineNothingIsDrawnAndNothingWaits) {
     EXPECT_LT(count(image, edge, canvas, kSeal), 20);
 }
 
-TEST_F(HostViewsTest, MoreGamesOpensTheGamesPageViewAndSaysWhatItDidOffline) {
-    start({"--network", "offline", "--game-center", "off"});
-    IPhoneSystem().openUrl("https://games.example/promo/more-games?id=1", true);
-    frames(3);
-    const HostOverlay::Page page = overlay().published().page;
-    ASSERT_TRUE(page.open);
-    EXPECT_EQ(page.caption, "https://games.example/promo/more-games?id=1");
-    EXPECT_EQ(page.empty, "No network: the page was not opened.");
-    picture("more-games-offline.png");
-    tapCentre(overlay().closeButton());
-    frames(3);
-    EXPECT_FALSE(overlay().published().page.open);
+// Without a network the page view opens all the same, holding the game, and says the page
+// could not be loaded: the machine has no network at all, or the page's server cannot be
+// reached (a closed port on loopback). CLOSE gives the game back.
+TEST_F(HostViewsTest, MoreGamesOpensThePageViewAndSaysWhenThePageCouldNotBeLoaded) {
+    struct Case {
+        const char* network;
+        const char* url;
+        const char* says;
+    } cases[] = {
+        {"offline", "https://games.example/promo/more-games?id=1",
+         "No network: the page could not be loaded."},
+        {"online", "https://127.0.0.1:9/promo/more-games?id=1", "The page could not be loaded."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.network);
+        start({"--network", c.network, "--game-center", "off"});
+        frames(3);
+        IPhoneSystem().openUrl(c.url, true);
+        ASSERT_TRUE(runUntil(
+            [&] {
+                const HostOverlay::Page page = overlay().published().page;
+                return page.open && page.empty != "Loading...";
+            },
+            600));
+        frames(3);
+        const HostOverlay::Page page = overlay().published().page;
+        EXPECT_TRUE(page.held);
+        EXPECT_TRUE(game().paused());
+        EXPECT_EQ(page.caption, c.url);
+        EXPECT_EQ(page.empty, c.says);
+        picture(std::string("more-games-") + c.network + ".png");
+        tapCentre(overlay().closeButton());
+        frames(3);
+        EXPECT_FALSE(overlay().published().page.open);
+        EXPECT_FALSE(game().paused());
+        finish();
+    }
 }
 
 // Escape closes whatever the platform draws over the game as its CLOSE or cancel button does:
