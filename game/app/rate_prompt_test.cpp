@@ -38,7 +38,7 @@ class RatePromptTest : public test::GameAppTest {
         app.reset();
         app.reset(GameApp::create(&queue, &canvas));
         App::setInstance(app.get());
-        app->setWebAddresses(WebAddresses{"news.example", "rate.example"});
+        app->setWebAddresses(WebAddresses{"news.example", "rate.example", ""});
         systems.take();
     }
 
@@ -128,7 +128,7 @@ TEST_F(RatePromptTest, AnswersToTheRatingAlert) {
 }
 
 TEST_F(RatePromptTest, WithoutARatingHostTheChoiceIsSavedAndNoPageOpens) {
-    app->setWebAddresses(WebAddresses{"news.example", ""});
+    app->setWebAddresses(WebAddresses{"news.example", "", ""});
     bundle.saved.clear();
     test::LogCapture log;
     answer(666, 0);
@@ -163,7 +163,7 @@ TEST_F(RatePromptTest, TheNewsPanelFollowsTheNetworkAndTheDisplay) {
     for (const Case& c : cases) {
         bridge.online = c.online;
         app->displayType_ = c.display;
-        app->setWebAddresses(WebAddresses{c.newsHost, "rate.example"});
+        app->setWebAddresses(WebAddresses{c.newsHost, "rate.example", ""});
         app->showNews();
         EXPECT_EQ(systems.take(), c.calls) << c.online << " " << c.display << " " << c.newsHost;
     }

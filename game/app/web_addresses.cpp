@@ -8,6 +8,9 @@
 #ifndef INKBLADE_RATING_HOST
 #define INKBLADE_RATING_HOST ""
 #endif
+#ifndef INKBLADE_PROMO_HOST
+#define INKBLADE_PROMO_HOST ""
+#endif
 
 namespace vosk {
 
@@ -18,7 +21,7 @@ std::string address(const std::string& host, const char* pathAndQuery) {
 }  // namespace
 
 WebAddresses WebAddresses::fromBuild() {
-    return WebAddresses{INKBLADE_NEWS_HOST, INKBLADE_RATING_HOST};
+    return WebAddresses{INKBLADE_NEWS_HOST, INKBLADE_RATING_HOST, INKBLADE_PROMO_HOST};
 }
 
 std::string WebAddresses::news(int displayType) const {
@@ -28,6 +31,11 @@ std::string WebAddresses::news(int displayType) const {
 
 std::string WebAddresses::rating() const {
     return address(ratingHost, "/promo/more-games?id=12");
+}
+
+std::string WebAddresses::promotion(int displayType) const {
+    return address(promoHost, displayType == kTabletDisplay ? "/promo/more-games?id=2"
+                                                            : "/promo/more-games?id=1");
 }
 
 }  // namespace vosk

@@ -1,12 +1,9 @@
 #include "game/frontend/main_menu_view.h"
 
+#include "engine/core/log_message.h"
 #include "engine/core/platform_factory.h"
 #include "engine/scene/manager.h"
 #include "game/app/game_app.h"
-
-#ifndef INKBLADE_PROMO_HOST
-#define INKBLADE_PROMO_HOST "example.com"
-#endif
 
 namespace vosk {
 
@@ -84,18 +81,18 @@ void MainMenuView::onMultiplayer(ViewStack& views) {
     pushScreen(game, views, ScreenKind::MultiplayerMenu);
 }
 
-std::string MainMenuView::promotionLink(int displayType) {
-    return std::string("https://") + INKBLADE_PROMO_HOST +
-           "/promo/more-games?id=" + (displayType == kTabletDisplay ? "2" : "1");
-}
-
 void MainMenuView::onMoreGames(ViewStack& views) {
     playClick(game_);
+    const std::string address = game_.webAddresses().promotion(game_.displayType_);
+    if (address.empty()) {
+        LogMessage(LOG_WARNING) << "No promotion page: the build set no promotion host";
+        return;
+    }
     if (!PlatformFactory::createSystem)
         return;
     const std::unique_ptr<System> system(PlatformFactory::createSystem());
     if (system)
-        system->openUrl(promotionLink(game_.displayType_), true);
+        system->openUrl(address, true);
 }
 
 void MainMenuView::onOptions(ViewStack& views) {

@@ -27,9 +27,6 @@ class MainMenuView : public FrontEndView {
     void onMoreGames(ViewStack& views);
     void onOptions(ViewStack& views);
 
-    // The promotion page: the second query on the tablet.
-    static std::string promotionLink(int displayType);
-
   private:
     std::unique_ptr<ImageButton> questButton_;
     std::unique_ptr<ImageButton> survivalButton_;

@@ -356,20 +356,38 @@ const HandlerCase kMainMenuHandlers[] = {
 INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuHandlerTest, ::testing::ValuesIn(kMainMenuHandlers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FrontEndTest, MoreGamesOpensThePromotionPageInTheGame) {
+// A build that names no promotion host has no page to show: nothing opens, and no made-up
+// address reaches the player.
+TEST_F(FrontEndTest, MoreGamesOpensThePromotionPageInTheGameWhenTheBuildNamesItsHost) {
     RecordingSystems systems;
-    for (int display : {kNormalDisplay, kTabletDisplay}) {
-        app->displayType_ = display;
+    struct Case {
+        const char* host;
+        int display;
+        const char* opened;
+    } cases[] = {
+        {"promo.example", kNormalDisplay,
+         "openUrl https://promo.example/promo/more-games?id=1 inside"},
+        {"promo.example", kTabletDisplay,
+         "openUrl https://promo.example/promo/more-games?id=2 inside"},
+        {"", kNormalDisplay, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.host) + " " + std::to_string(c.display));
+        app->setWebAddresses(WebAddresses{"", "", c.host});
+        app->displayType_ = c.display;
         MainMenuView* menu = openMainMenu();
         systems.take();
+        LogCapture log;
         press(menu, 10);
+        const bool warned =
+            log.has("WARNING", "No promotion page: the build set no promotion host");
         Stack opened;
         for (const std::string& call : systems.take()) {
             if (call.rfind("openUrl ", 0) == 0)
                 opened.push_back(call);
         }
-        EXPECT_EQ(opened, Stack{std::string("openUrl https://example.com/promo/more-games?id=") +
-                                (display == kTabletDisplay ? "2" : "1") + " inside"});
+        EXPECT_EQ(opened, c.opened ? Stack{c.opened} : Stack{});
+        EXPECT_EQ(warned, c.opened == nullptr);
         EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
     }
 }

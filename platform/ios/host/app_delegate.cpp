@@ -351,8 +351,13 @@ void AppDelegate::showDashboardBox(std::function<void()> closed) {
     page_.open = true;
     page_.held = true;
     page_.title = "Inkblade: The Quest";
-    page_.caption = social_ ? social_->service().recordPath() : std::string();
-    // The stand-in keeps no list to show: the sheet says where its record is.
+    // The player is told where in words: a folder of this machine means nothing to them, and
+    // shows their home to whoever sees the screen.
+    page_.caption = kDashboardCaption;
+    if (social_)
+        LogMessage(LOG_INFO) << "The social service's record is "
+                             << social_->service().recordPath();
+    // The stand-in keeps no list to show.
     page_.empty = "Scores and achievements are kept in the social service's record.";
     dashboardClosed_ = std::move(closed);
     dashboardShownAt_ = canvas_ ? canvas_->presentCount() : 0;
@@ -762,25 +767,8 @@ void AppDelegate::handleEvent(const SDL_Event& event) {
             // A composition changes nothing until it is committed as text input.
             return;
         case SDL_KEYDOWN:
-            // Escape answers an alert with its cancel button, and cancels the music picker.
-            if (event.key.keysym.sym == SDLK_ESCAPE && !alerts_.empty()) {
-                const int cancel = alerts_.front().box.cancelIndex;
-                answerAlert(cancel >= 0 ? cancel : 0);
+            if (event.key.keysym.sym == SDLK_ESCAPE && escapeHostView())
                 return;
-            }
-            if (event.key.keysym.sym == SDLK_ESCAPE && mediaPickerShown_) {
-                mediaPickerDidCancel();
-                return;
-            }
-            if (event.key.keysym.sym == SDLK_ESCAPE && pageKind_ == PageKind::Dashboard) {
-                closeDashboard();
-                return;
-            }
-            // Escape closes the matchmaker while it waits for the other player.
-            if (event.key.keysym.sym == SDLK_ESCAPE && matchMaker_ && matchMaker_->waiting()) {
-                matchMaker_->cancel();
-                return;
-            }
             if (handleTextEntryKey(event.key.keysym.sym))
                 return;
             // The system's music controls: play or pause, and stop.
@@ -808,6 +796,28 @@ void AppDelegate::handleEvent(const SDL_Event& event) {
             }
             return;
     }
+}
+
+bool AppDelegate::escapeHostView() {
+    if (!alerts_.empty()) {
+        const int cancel = alerts_.front().box.cancelIndex;
+        answerAlert(cancel >= 0 ? cancel : 0);
+        return true;
+    }
+    // Every page closes as its CLOSE does; the picker's is its CANCEL.
+    if (pageKind_ != PageKind::None) {
+        closePage();
+        return true;
+    }
+    if (mediaPickerShown_) {
+        mediaPickerDidCancel();
+        return true;
+    }
+    if (matchMaker_ && matchMaker_->waiting()) {
+        matchMaker_->cancel();
+        return true;
+    }
+    return false;
 }
 
 bool AppDelegate::handleTextEntryKey(SDL_Keycode key) {
@@ -1180,9 +1190,11 @@ void AppDelegate::loadBrowserPage(const std::string& url) {
     page_.title = "INKBLADE";
     page_.caption = url;
     setBrowserButtons();
+    // Without a network the browser stays open on an empty page, as it does on a page that
+    // fails to load; nothing is fetched.
     if (!Reachability::connectedToNetwork() || !pageFetcher_) {
-        page_.empty = "No network: the page was not opened.";
-        LogMessage(LOG_INFO) << "No network: " << url << " was not opened";
+        page_.empty = "No network: the page could not be loaded.";
+        LogMessage(LOG_INFO) << "No network: " << url << " could not be loaded";
         return;
     }
     page_.empty = "Loading...";

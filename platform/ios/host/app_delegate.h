@@ -178,6 +178,9 @@ class AppDelegate : public BridgeTarget {
     // maps its ids to the game centre's.
     static constexpr const char* kSocialRecordName = "social_service.jsonl";
     static constexpr const char* kGameCenterIdsName = "game_center_ids";
+    // The line under the dashboard's title.
+    static constexpr const char* kDashboardCaption =
+        "Scores and achievements are kept on this computer.";
     SocialDelegate* social() const { return social_.get(); }
 
     // What the platform shows over the game: the news panel, a page opened in the game, the
@@ -296,6 +299,11 @@ class AppDelegate : public BridgeTarget {
     void answerMediaPicker();
     void step(const char* name) { steps_.push_back(name); }
     bool framesDone() const;
+    // Escape closes what the platform shows over the game, the topmost first, as its cancel
+    // button or CLOSE does: an alert, a page (the browser, the news page, the game centre's
+    // views, the service's dashboard, the music picker), the matchmaker's wait. False when
+    // none is up. A movie takes its keys before this.
+    bool escapeHostView();
     // Backspace, Return and Escape for a live text entry; false when the key is not its.
     bool handleTextEntryKey(SDL_Keycode key);
     // Hands the scripted mouse events due after the frames shown so far to handleEvent.

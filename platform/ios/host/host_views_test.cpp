@@ -1,5 +1,6 @@
 // The platform's views over the game as the program shows them: the news panel fetched over
 // https from a server on loopback, the page view it opens, and the game centre's views.
+#include <SDL2/SDL_events.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -184,6 +185,15 @@ class HostViewsTest : public ::testing::Test {
     }
     GameApp& game() { return *static_cast<GameApp*>(delegate_->app()); }
     HostOverlay& overlay() { return *delegate_->overlay(); }
+    // The key pressed in the window, through the path the window's events take.
+    void pressEscape() {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_ESCAPE;
+        delegate_->handleEvent(key);
+        key.type = SDL_KEYUP;
+        delegate_->handleEvent(key);
+    }
 
     ScreenImage picture(const std::string& name) {
         const ScreenImage image = captureScreen(*delegate_->canvas());
@@ -383,18 +393,106 @@ TEST_F(HostViewsTest, OfflineNothingIsDrawnAndNothingWaits) {
     EXPECT_LT(count(image, edge, canvas, kSeal), 20);
 }
 
-TEST_F(HostViewsTest, MoreGamesOpensTheGamesPageViewAndSaysWhatItDidOffline) {
-    start({"--network", "offline", "--game-center", "off"});
-    IPhoneSystem().openUrl("https://games.example/promo/more-games?id=1", true);
+// Without a network the page view opens all the same, holding the game, and says the page
+// could not be loaded: the machine has no network at all, or the page's server cannot be
+// reached (a closed port on loopback). CLOSE gives the game back.
+TEST_F(HostViewsTest, MoreGamesOpensThePageViewAndSaysWhenThePageCouldNotBeLoaded) {
+    struct Case {
+        const char* network;
+        const char* url;
+        const char* says;
+    } cases[] = {
+        {"offline", "https://games.example/promo/more-games?id=1",
+         "No network: the page could not be loaded."},
+        {"online", "https://127.0.0.1:9/promo/more-games?id=1", "The page could not be loaded."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.network);
+        start({"--network", c.network, "--game-center", "off"});
+        frames(3);
+        IPhoneSystem().openUrl(c.url, true);
+        ASSERT_TRUE(runUntil(
+            [&] {
+                const HostOverlay::Page page = overlay().published().page;
+                return page.open && page.empty != "Loading...";
+            },
+            600));
+        frames(3);
+        const HostOverlay::Page page = overlay().published().page;
+        EXPECT_TRUE(page.held);
+        EXPECT_TRUE(game().paused());
+        EXPECT_EQ(page.caption, c.url);
+        EXPECT_EQ(page.empty, c.says);
+        picture(std::string("more-games-") + c.network + ".png");
+        tapCentre(overlay().closeButton());
+        frames(3);
+        EXPECT_FALSE(overlay().published().page.open);
+        EXPECT_FALSE(game().paused());
+        finish();
+    }
+}
+
+// Escape closes whatever the platform draws over the game as its CLOSE or cancel button does:
+// the page goes, the game has its touches back, and what closing tells its owner is told.
+TEST_F(HostViewsTest, EscapeClosesEveryPageDrawnOverTheGame) {
+    start({"--network", "offline", "--game-center", "on", "--player-alias", "Kiri"});
+    ASSERT_TRUE(runUntil([&] { return delegate_->gameCenter()->isLoggedToGameCenter(); }, 120));
+    delegate_->gameCenter()->reportAchievement("inkblade.kills_100", 100);
     frames(3);
-    const HostOverlay::Page page = overlay().published().page;
-    ASSERT_TRUE(page.open);
-    EXPECT_EQ(page.caption, "https://games.example/promo/more-games?id=1");
-    EXPECT_EQ(page.empty, "No network: the page was not opened.");
-    picture("more-games-offline.png");
-    tapCentre(overlay().closeButton());
-    frames(3);
-    EXPECT_FALSE(overlay().published().page.open);
+    const GLCanvas& canvas = *delegate_->canvas();
+    const float w = canvas.width(), h = canvas.height();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        // After Escape: the owner of what was shown heard that it closed.
+        std::function<void()> closedAsByItsButton;
+    };
+    int layouts = 0;
+    std::vector<std::string> logged;
+    const Case cases[] = {
+        {"leaderboard", [&] { delegate_->launchGameCenterLeaderboardDashboard(std::string()); },
+         [&] { EXPECT_EQ(delegate_->rootController().layouts, layouts + 1); }},
+        {"achievements", [&] { delegate_->launchGameCenterAchievementsDashboard(); },
+         [&] { EXPECT_EQ(delegate_->rootController().layouts, layouts + 1); }},
+        {"browser",
+         [] { IPhoneSystem().openUrl("https://games.example/promo/more-games?id=1", true); },
+         [&] { EXPECT_TRUE(delegate_->isModalClose()); }},
+        {"dashboard", [] { GameBridge::launchDashboard(); },
+         [&] { EXPECT_EQ(delegate_->social()->dashboardEvents().back(), "unpause"); }},
+        {"music picker", [] { GameBridge::showMediaPicker(); },
+         [&] {
+             EXPECT_FALSE(delegate_->mediaPickerShown());
+             EXPECT_TRUE(delegate_->musicLibrary()->queuedTitles().empty()) << "not cancelled";
+         }},
+        {"alert",
+         [] {
+             GameBridge::startPopUp(5, "Two ways", "Which one?", true, "Cancel", true, "One", false,
+                                    "");
+         },
+         [&] {
+             EXPECT_NE(std::find(logged.begin(), logged.end(), "popUpButton: id:5 _buttonId: -1"),
+                       logged.end());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layouts = delegate_->rootController().layouts;
+        test::LogCapture capture;
+        c.open();
+        frames(3);
+        const HostOverlay::State shown = overlay().published();
+        View* const took = overlay().hitTest(w / 2, h / 2);
+        pressEscape();
+        frames(3);
+        logged = capture.messages();
+        ASSERT_TRUE(shown.page.open || shown.alert.open);
+        ASSERT_EQ(took, &overlay());
+        EXPECT_FALSE(overlay().published().page.open);
+        EXPECT_FALSE(overlay().published().alert.open);
+        EXPECT_FALSE(game().paused());
+        EXPECT_EQ(overlay().hitTest(w / 2, h / 2), nullptr) << "the game gets no touches";
+        c.closedAsByItsButton();
+    }
 }
 
 TEST_F(HostViewsTest, GameCentreViewsShowTheRecordsUntilClosed) {
@@ -517,6 +615,25 @@ TEST_F(LinkViewsTest, PanelLinksLoadInThePanelOrGoOutAndTheFollowedPageIsKept) {
     game().showNews();
     ASSERT_TRUE(NewsDesk::instance().shown());
     EXPECT_EQ(NewsDesk::instance().shown()->requested(), page("/news/second"));
+}
+
+// The panel's page read whole in the page view closes on Escape as on its CLOSE; the panel
+// stays.
+TEST_F(LinkViewsTest, EscapeClosesThePanelsPageView) {
+    ASSERT_TRUE(awaitNews("8")) << "the page never came";
+    const GLCanvas& canvas = *delegate_->canvas();
+    const float w = canvas.width(), h = canvas.height();
+    tapCentre(Rect<float>(w * 0.9f, h * 0.32f, w * 0.1f, h * 0.36f));
+    frames(static_cast<int>(HostOverlay::kSlideSeconds * 60) + 10);
+    tapCentre(Rect<float>(w * 0.5f, h * 0.15f, w * 0.35f, h * 0.45f));
+    frames(3);
+    ASSERT_TRUE(overlay().published().page.open);
+    ASSERT_EQ(overlay().published().page.title, "NEWS 8");
+    pressEscape();
+    frames(3);
+    EXPECT_FALSE(overlay().published().page.open);
+    EXPECT_TRUE(overlay().published().news.shown);
+    EXPECT_EQ(overlay().hitTest(w * 0.1f, h / 2), nullptr) << "the menu gets no touches";
 }
 
 // The in-game browser over https: the game held under it (its frames stop, its last picture
@@ -657,6 +774,49 @@ TEST_F(HostViewsTest, TheDashboardIsDrawnOverTheHeldMenuUntilClosed) {
     EXPECT_TRUE(runUntil([&] { return !delegate_->dashboardShown(); },
                          AppDelegate::kScriptedAnswerFrames + 5));
     EXPECT_FALSE(game().paused());
+}
+
+// The dashboard says where the scores are kept in words, with nothing of the machine's folders
+// (the player's home would be on the screen), and the words stay on the sheet on every display.
+TEST_F(HostViewsTest, TheDashboardSaysInWordsWhereScoresAreKept) {
+    const std::string home = dir_.path();
+    for (const char* display : {"normal", "high", "tablet"}) {
+        SCOPED_TRACE(display);
+        start({"--display", display, "--network", "offline", "--game-center", "off"});
+        frames(5);
+        GameBridge::launchDashboard();
+        frames(3);
+        const HostOverlay::Page page = overlay().published().page;
+        ASSERT_TRUE(page.open);
+        EXPECT_EQ(page.caption, AppDelegate::kDashboardCaption);
+        for (const std::string& text : {page.title, page.caption, page.text, page.empty}) {
+            EXPECT_EQ(text.find('/'), std::string::npos) << text;
+            EXPECT_EQ(text.find(home), std::string::npos) << text;
+            EXPECT_EQ(text.find(AppDelegate::kSocialRecordName), std::string::npos) << text;
+        }
+        const GLCanvas& canvas = *delegate_->canvas();
+        const ScreenImage image = picture(std::string("dashboard-") + display + ".png");
+        const float w = canvas.width(), h = canvas.height();
+        // The shade lets at most 95 of 255 through: anything brighter beside the sheet is a
+        // word that ran off it.
+        const auto drawn = [](const Rgba& p) { return p.r > 100 || p.g > 100 || p.b > 100; };
+        for (const float left : {0.0f, w * 0.95f + 1}) {
+            EXPECT_EQ(countWhere(image, Rect<float>(left, 0, w * 0.05f - 1, h), canvas, drawn), 0)
+                << "words beside the sheet's " << (left == 0 ? "left" : "right");
+        }
+        // The caption's faded ink under the title.
+        const auto faded = [](const Rgba& p) {
+            return std::abs(p.r - 110) <= 12 && std::abs(p.g - 100) <= 12 &&
+                   std::abs(p.b - 96) <= 12;
+        };
+        EXPECT_GT(
+            countWhere(image, Rect<float>(w * 0.05f, h * 0.6f, w * 0.9f, h * 0.3f), canvas, faded),
+            30)
+            << "no caption";
+        pressEscape();
+        frames(2);
+        finish();
+    }
 }
 
 // The rate prompt says its whole message inside its frame on every display: the words keep
