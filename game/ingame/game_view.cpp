@@ -62,8 +62,6 @@ constexpr int kThirdPower = 2;
 
 constexpr float kPinchThreshold = 100.0f;
 constexpr float kTabletPinchThreshold = 75.0f;
-// The tablet's playfield sits this far above the screen's bottom.
-constexpr float kTabletShift = 64.0f;
 // Seconds without a message of the other player that end a two-player game.
 constexpr float kSilenceLimit = 10.0f;
 

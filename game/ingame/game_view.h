@@ -64,6 +64,8 @@ class GameView : public View {
     static constexpr int kButtons = 28;
     // Button roles within a set.
     enum Role { kPause = 0, kDojo = 1, kLeft = 2, kRight = 3 };
+    // The tablet's playfield sits this far above the screen's bottom, over a black bar.
+    static constexpr float kTabletShift = 64.0f;
 
     // The HUD's compositions: root, then per layout its normal and its boss panel.
     static constexpr res::Id kHudRoot{pack::kHudFolder, pack::kHudRootLayout};

@@ -1,5 +1,7 @@
 #include "game/ingame/tutorial_game_view.h"
 
+#include <algorithm>
+
 #include "engine/app/button_controller.h"
 #include "engine/app/image_button.h"
 #include "engine/core/display_type.h"
@@ -204,6 +206,24 @@ void TutorialGameView::stage(int s) {
     if (s == 41) {
         unlinkNodes();
         linkNode(overlayNode_);
+    }
+    showSkipButtonWithItsPanel();
+}
+
+void TutorialGameView::showSkipButtonWithItsPanel() {
+    if (!skipButton_)
+        return;
+    const bool shown =
+        std::any_of(nodes().begin(), nodes().end(),
+                    [&](const std::unique_ptr<Node>& n) { return n.get() == skipPanel_; });
+    if (shown == skipButton_->visible())
+        return;
+    if (shown) {
+        skipButton_->show();
+        skipButton_->enable();
+    } else {
+        skipButton_->hide();
+        skipButton_->disable();
     }
 }
 

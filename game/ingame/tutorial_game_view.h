@@ -51,6 +51,9 @@ class TutorialGameView : public GameView {
     void buildHudElements();
     // The HUD's stages, by the tutorial step.
     void stage(int step);
+    // The skip button takes touches only while its panel is drawn: a hidden panel leaves the
+    // ground under it to the level.
+    void showSkipButtonWithItsPanel();
 
     std::unique_ptr<ImageButton> skipButton_;
     Node* skipPanel_ = nullptr;

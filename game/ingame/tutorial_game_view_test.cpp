@@ -145,10 +145,15 @@ TEST_F(TutorialViewTest, RevealsTheHudStepByStep) {
         {34, {"overlay"}, 2, false},  // once only
         {41, {"overlay"}, 2, false},
     };
+    ASSERT_NE(view->skipButton(), nullptr);
     for (const StageCase& c : cases) {
         tutorial->step = c.step;
         frames(1);
         EXPECT_EQ(shown(view), c.shown) << "step " << c.step;
+        // The button comes and goes with its panel.
+        const bool skip = std::find(c.shown.begin(), c.shown.end(), "skip") != c.shown.end();
+        EXPECT_EQ(view->skipButton()->enabled(), skip) << "step " << c.step;
+        EXPECT_EQ(view->skipButton()->visible(), skip) << "step " << c.step;
         EXPECT_EQ(profile().story.tutorialStep, c.phase) << "step " << c.step;
         EXPECT_EQ(pause->y != pauseY, c.pauseInPlace) << "step " << c.step;
         if (c.step == 34) {
@@ -195,6 +200,22 @@ TEST_F(TutorialViewTest, SkipButtonOpensTheDialogUpToStepThirty) {
     }
     EXPECT_EQ(dialogs(), 1);
     EXPECT_GE(most, 1) << "the click";
+}
+
+// Where the panel is not drawn a tap on the button's place reaches the level, not the dialog.
+TEST_F(TutorialViewTest, AHiddenSkipPanelTakesNoTap) {
+    TutorialGameView* view = openTutorial(0);
+    frames(1);
+    tutorial->step = 9;
+    frames(1);
+    tapSkip(view);
+    frames(3);
+    EXPECT_EQ(dialogs(), 0);
+    tutorial->step = 10;
+    frames(1);
+    tapSkip(view);
+    frames(3);
+    EXPECT_EQ(dialogs(), 1);
 }
 
 TEST_F(TutorialViewTest, SkipButtonDoesNothingAfterStepThirty) {

@@ -79,21 +79,22 @@ TEST_F(MapDataTest, BuiltArenaPicturesClipsPointerAndSkipPanel) {
     ASSERT_NE(button, nullptr);
     EXPECT_NE(button->findChild(0), nullptr);
     EXPECT_NE(button->findChild(1), nullptr) << "the pressed picture";
-    // A small button near the middle of the top row, its caption on it.
-    EXPECT_LT(std::abs(button->x), 60.0f);
+    // A small button in the middle of the screen's foot, its caption on it.
+    EXPECT_EQ(button->x, 0.0f);
     EXPECT_EQ(node->findChild(0)->x, button->x);
     auto face = getComposition(res::Id(109, 42));
     ASSERT_TRUE(face);
     EXPECT_LE(face->width, 150);
     EXPECT_LE(face->height, 30);
     EXPECT_LE(button->x + face->width / 2, 240) << "inside the screen";
-    // On the phone the panel's centre is the screen's: the button stands in the HUD's top row,
-    // between the status bars and the XP counter, clear of the pause sign, the instructions and
-    // the field where the lessons ask for taps and strokes.
+    // On the phone the panel's centre is the screen's: the button stands at the screen's foot,
+    // below the ground the hero walks on, clear of the HUD's top row (where the status bars at
+    // their longest leave it no room), the instructions, the orb pointer and the field where
+    // the lessons ask for strokes; as far from the edge as any captioned button.
     const float bottom = 160 + button->y - face->height / 2.0f;
     const float top = 160 + button->y + face->height / 2.0f;
-    EXPECT_GT(bottom, 270) << "in the top row";
-    EXPECT_LE(top, 320) << "inside the screen";
+    EXPECT_GE(bottom, 8) << "clear of the screen's edge";
+    EXPECT_LE(top, 40) << "at the screen's foot";
     EXPECT_NE(tools::democontent::stepClipWords(9).find("ground on the right"), std::string::npos);
 }
 

@@ -483,8 +483,10 @@ void TutorialMap::drawOverEffects(const Vec2<float>& offset, const Rect<float>&,
 void TutorialMap::drawOverlay(const Vec2<float>& offset, const Rect<float>&,
                               const Transform& transform) {
     if (pictureNode_)
-        drawNodeAt(*pictureNode_, {context().onTablet() ? kTabletClipX : kClipX, kClipY}, 0,
-                   transform);
+        drawNodeAt(*pictureNode_,
+                   context().onTablet() ? Vec2<float>(kTabletClipX, kTabletClipY)
+                                        : Vec2<float>(kClipX, kClipY),
+                   0, transform);
 
     const OrbPointer orbPointer = stepAt(step_).orbPointer;
     if (orbPointer == kNoOrbPointer) {

@@ -31,9 +31,10 @@ class TutorialMap : public ForestSceneryMap {
     static constexpr int kTransitLayer = 10;
     static constexpr int kMiddleTile = 11;
     static constexpr int kFrontTile = 12;
-    // Where the step's clip is drawn, on the screen.
+    // Where the step's clip is drawn, on the screen. The tablet's HUD sits further below the
+    // screen's top than the phone's, so its clip is drawn higher, in the room above the HUD.
     static constexpr float kClipX = 240, kClipY = 160;
-    static constexpr float kTabletClipX = 256;
+    static constexpr float kTabletClipX = 256, kTabletClipY = 219;
     // How far above its orb the orb pointer is drawn.
     static constexpr float kOrbPointerRise = 85;
 

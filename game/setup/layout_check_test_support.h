@@ -2,12 +2,13 @@
 
 // Finds what a player would see as a broken layout on the screen now shown: two touchable
 // things on top of each other, a text covered by a button or by a picture drawn over it or
-// struck through by a rule, a caption that fills or leaves its button, a text or button off
-// the screen or across a panel's edge, a picture poking out of its frame, and what a dialog
-// over a screen leaves half visible at its edge; in a level, a HUD word or a story overlay's
-// word at or past the screen's edge and a story figure cut by it. It reads the views and their
-// scene nodes as they draw (rectangles of buttons, laid-out glyph boxes of labels), not the
-// pixels.
+// struck through by a rule, a text or a picture of words with anything drawn over it (a
+// button's face, a HUD's portrait over a lesson's words), a caption that fills or leaves its
+// button, a text or button off the screen or across a panel's edge, a picture poking out of its
+// frame, and what a dialog over a screen leaves half visible at its edge; in a level, a HUD word or
+// a story overlay's word at or past the screen's edge and a story figure cut by it. It reads the
+// views and their scene nodes as they draw (rectangles of buttons, laid-out glyph boxes of labels),
+// not the pixels.
 
 #include <cxxabi.h>
 
@@ -32,7 +33,10 @@
 #include "engine/app/view_stack.h"
 #include "engine/core/rect.h"
 #include "engine/render/color_quad_drawable.h"
+#include "engine/render/pixel_format.h"
+#include "engine/render/texture.h"
 #include "engine/scene/font.h"
+#include "engine/scene/image.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite_drawable.h"
 #include "engine/scene/text_drawable.h"
@@ -80,6 +84,9 @@ struct LayoutItem {
     std::vector<Rect<float>> lineBoxes;
     // A picture that texts and buttons sit on (see layoutFaults).
     bool panel = false;
+    // A picture of words: cut from a page of alpha alone, as a lesson's or a card's sentences
+    // are drawn. It is read as a text where something is drawn over it.
+    bool words = false;
 };
 
 // A story overlay: a cutscene or a story event, which stand over a level.
@@ -340,7 +347,8 @@ class LayoutCollector {
                     items_.push_back(item);
                 } else if (shown(d)) {
                     item.kind = LayoutItem::Picture;
-                    item.name = viewName + " picture " + here;
+                    item.words = cutFromWordsPage(d);
+                    item.name = viewName + (item.words ? " words " : " picture ") + here;
                     items_.push_back(item);
                 }
             }
@@ -378,6 +386,15 @@ class LayoutCollector {
                                std::max(line.top(), top) - bottom);
         }
         return lines;
+    }
+
+    // Words and glyphs are drawn from pages of alpha alone, tinted; no other picture is.
+    static bool cutFromWordsPage(const Drawable& d) {
+        if (!d.isKindOf(SpriteDrawable::classTypeId))
+            return false;
+        const Image& image = static_cast<const SpriteDrawable&>(d).image();
+        return image.texture && image.texture->pixelFormat() &&
+               image.texture->pixelFormat()->id == vre::PixelFormat::kAlpha8;
     }
 
     static bool shown(const Drawable& d) {
@@ -556,6 +573,51 @@ inline void cutLineFaults(const std::vector<LayoutItem>& items, const LayoutFaul
     }
 }
 
+// A rule: a line a few points thick (slack is a point), drawn as a brush stroke under or
+// beside texts.
+inline bool isRuleOf(const LayoutItem& p, float slack) {
+    const float thin = std::min(p.box.size.x, p.box.size.y);
+    const float thick = std::max(p.box.size.x, p.box.size.y);
+    return p.kind == LayoutItem::Picture && !p.ownedByButton && thin <= 8 * slack &&
+           thick >= 4 * thin;
+}
+
+// A rule that runs along a text's top or foot (a title's underline): it meets no more than a
+// quarter of the text's height, at the text's edge.
+inline bool underlines(const LayoutItem& rule, const Rect<float>& text, float slack) {
+    if (!isRuleOf(rule, slack))
+        return false;
+    const float bottom = std::max(rule.box.bottom(), text.bottom());
+    const float top = std::min(rule.box.top(), text.top());
+    return top - bottom <= text.size.y / 4 &&
+           (bottom <= text.bottom() + slack || top >= text.top() - slack);
+}
+
+// A text, or a picture of words, under something drawn after it on the same screen: a HUD's
+// portrait or bars over a lesson's words, a button's face over a caption that is not its own.
+// A picture that is neither a button's face nor the screen's backdrop over a label is the
+// "covers text" fault of layoutFaults and not told twice. A rule along the words' foot (a
+// title's underline) is meant.
+inline void drawnOverTextFaults(const std::vector<LayoutItem>& items, float slack,
+                                const LayoutFault& fault) {
+    for (const LayoutItem& text : items) {
+        const bool label = text.kind == LayoutItem::Text;
+        if (!label && !text.words)
+            continue;
+        for (const LayoutItem& over : items) {
+            if (over.kind != LayoutItem::Picture || over.layer != text.layer ||
+                over.order <= text.order || !overlap(text.box, over.box, slack))
+                continue;
+            if ((label && !over.ownedByButton && !over.backdrop) ||
+                underlines(over, text.box, slack))
+                continue;
+            fault(over.name + " " + boxText(over.box) + " is drawn over " +
+                  (label ? "text " : "the words of ") + text.name +
+                  (label ? "" : " " + boxText(text.box)));
+        }
+    }
+}
+
 // What is wrong with the layout of the views, bottom first; each fault names the screen, the
 // display and the two items.
 inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
@@ -617,13 +679,7 @@ inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
     };
     for (LayoutItem& item : items)
         item.panel = isPanel(item);
-    // A rule: a line a few points thick, drawn under the texts as a brush stroke.
-    const auto isRule = [&](const LayoutItem& p) {
-        const float thin = std::min(p.box.size.x, p.box.size.y);
-        const float thick = std::max(p.box.size.x, p.box.size.y);
-        return p.kind == LayoutItem::Picture && !p.ownedByButton && thin <= 8 * slack &&
-               thick >= 4 * thin;
-    };
+    const auto isRule = [&](const LayoutItem& p) { return isRuleOf(p, slack); };
     const auto covered = [&](const Rect<float>& area, int above, int below) {
         for (const LayoutItem& p : items) {
             if (p.kind == LayoutItem::Picture && p.order > above && p.order < below &&
@@ -734,6 +790,7 @@ inline std::vector<std::string> layoutFaults(const std::vector<View*>& views,
         }
     }
     showingThroughFaults(items, slack, fault);
+    drawnOverTextFaults(items, slack, fault);
     buttonEdgeFaults(items, screen, slack, fault);
     cutLineFaults(items, fault);
     return faults;

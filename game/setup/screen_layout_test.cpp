@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/app/view_stack.h"
+#include "engine/render/engine.h"
+#include "engine/render/gl.h"
+#include "engine/render/gl_canvas.h"
 #include "engine/sound/audio_device.h"
 #include "game/app/game_app.h"
 #include "game/app/social_bridge.h"
@@ -160,6 +163,8 @@ class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGa
         const char* keep = std::getenv("VOSK_LAYOUT_PPM");
         if (!keep)
             return;
+        if (display != kNormalDisplay)
+            redrawInOnePass();
         std::replace(name.begin(), name.end(), ' ', '-');
         std::ofstream out(std::string(keep) + "." + name + "." + displayName(display) + ".ppm",
                           std::ios::binary);
@@ -173,6 +178,30 @@ class ScreenLayoutTest : public testing::TestWithParam<int>, public test::DemoGa
                     .put(static_cast<char>(px.b));
             }
         }
+    }
+    // The high and tablet displays draw the level in an offscreen pass at half their pixels,
+    // which the device stretches under the screen pass; the test's canvas keeps no such pass.
+    // For a kept picture the frame is drawn again in one pass: what the views draw offscreen
+    // at twice its size, then the views over it.
+    void redrawInOnePass() {
+        const Rect<float> full(0, 0, static_cast<float>(w), static_cast<float>(h));
+        std::vector<View*> bottomUp;
+        for (View& view : views().views())
+            bottomUp.insert(bottomUp.begin(), &view);
+        vre::Engine& engine = app->engine_;
+        app->canvas_->applyOrientation();
+        engine.setViewport(full);
+        vre::gl::clearColor(0, 0, 0, 1);
+        vre::gl::clear(GL_COLOR_BUFFER_BIT);
+        Transform doubled;
+        doubled.a = doubled.d = 2;
+        for (View* view : bottomUp)
+            view->drawOffscreenIfVisible(full, doubled);
+        engine.flush();
+        engine.setViewport(full);
+        for (View* view : bottomUp)
+            view->drawIfVisible(full, Transform());
+        engine.flush();
     }
     void expectNoFaults() {
         std::string all;
@@ -399,8 +428,24 @@ TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
     frames(2);
     look("boss fight");
 
-    // The tutorial past its welcome, with its prompt, its skip button and the HUD.
-    resetViews(views());
+    playMode(GameMode::Challenge, 0);
+    ASSERT_NE(game(), nullptr);
+    look("challenge level");
+    app->postResultScreen(true);
+    settle();
+    look("challenge completed");
+    backToGame();
+    app->postResultScreen(false);
+    settle();
+    look("challenge failed");
+    expectNoFaults();
+}
+
+// The tutorial's screens: its HUD with the skip button and the lesson's words the level draws
+// under it, the XP orb lesson, the later lessons with the pause sign, and the power lesson with
+// the gauge. The bars stand at their longest, as for a player who has bought every life and
+// stamina level.
+TEST_P(ScreenLayoutTest, TutorialScreensKeepTheirItemsApart) {
     app->profile().play.gameMode = GameMode::Quest;
     play(0, 90);
     ASSERT_NE(game(), nullptr);
@@ -412,6 +457,9 @@ TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
     ASSERT_NE(pupil, nullptr);
     ASSERT_NE(pool(), nullptr);
     ASSERT_TRUE(pool()->spawnSkipper({pupil->position().x + 120, pupil->position().y}, false));
+    HeroVitals& vitals = HeroTestAccess::vitals(*pupil);
+    vitals.maxHealth = vitals.health = vitals.topMaxHealth;
+    vitals.maxStamina = vitals.stamina = vitals.topStamina;
     tutorial->setStep(10);
     frames(60);
     auto* lessons = dynamic_cast<TutorialGameView*>(game());
@@ -424,9 +472,11 @@ TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
     };
     ASSERT_TRUE(linked(lessons->controlsPanel())) << "the HUD comes in with the first fight";
     const float levelScale = static_cast<float>(w) / tutorial->screenWidth();
+    // The tablet draws the level above a black bar.
+    const float rise = display == kTabletDisplay ? GameView::kTabletShift : 0;
     const Vec2<float> clipAt(
         display == kTabletDisplay ? TutorialMap::kTabletClipX : TutorialMap::kClipX,
-        TutorialMap::kClipY);
+        (display == kTabletDisplay ? TutorialMap::kTabletClipY : TutorialMap::kClipY) + rise);
     const test::LevelMark lesson{tutorial->pictureNode(), clipAt, levelScale};
     look("tutorial", {lesson});
     // The XP orb lesson once the hero has walked in, the orb waiting at its stop mid-screen,
@@ -442,24 +492,24 @@ TEST_P(ScreenLayoutTest, InGameScreensKeepTheirItemsApart) {
     ASSERT_NEAR(orb.x, orbX, 40) << "the pointer stands over the orb";
     const test::LevelMark pointer{
         tutorial->orbPointerNode(),
-        {orb.x + offset.x, orb.y + TutorialMap::kOrbPointerRise + offset.y},
+        {orb.x + offset.x, orb.y + TutorialMap::kOrbPointerRise + offset.y + rise},
         levelScale};
     look("tutorial's XP orb lesson", {lesson, pointer});
     // Its later lessons, where the pause sign is back beside the skip button.
     tutorial->setStep(29);
     frames(60);
     look("tutorial's later lessons", {lesson});
-
-    playMode(GameMode::Challenge, 0);
-    ASSERT_NE(game(), nullptr);
-    look("challenge level");
-    app->postResultScreen(true);
-    settle();
-    look("challenge completed");
-    backToGame();
-    app->postResultScreen(false);
-    settle();
-    look("challenge failed");
+    // The power lesson: the HUD back with the gauge beside the portrait, the skip button gone.
+    tutorial->setStep(31);
+    frames(30);
+    tutorial->setStep(34);
+    frames(30);
+    ASSERT_FALSE(linked(lessons->skipPanel())) << "no skip past the first lessons";
+    ASSERT_TRUE(linked(lessons->controlsPanel())) << "the HUD is back for the power lesson";
+    // Its words once they have risen into place: how a pinch fires the power.
+    tutorial->setStep(36);
+    frames(90);
+    look("tutorial's power lesson", {lesson});
     expectNoFaults();
 }
 

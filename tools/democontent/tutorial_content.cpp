@@ -17,9 +17,11 @@ constexpr uint32_t kQuadFlags = ELEMENT_NO_ROTATION | ELEMENT_NO_BLEND;
 constexpr uint32_t kOnlyPosition = ELEMENT_NO_ROTATION | ELEMENT_NO_SCALE;
 constexpr uint16_t kIndexedQuad = 1;
 // The instruction's panel rises from kPanelFromY to kPanelY above the clip's centre (the
-// screen's middle), so it settles below the HUD's top row and leaves its gauges in sight.
+// screen's middle), so it settles below the HUD's top row and leaves its gauges in sight. On
+// the tablet the map draws it above the HUD; its short rise keeps it clear of the portrait there
+// too.
 constexpr float kPanelWidth = kStepPanelWidth, kPanelHeight = 30;
-constexpr float kPanelFromY = 50, kPanelY = 80;
+constexpr float kPanelFromY = 74, kPanelY = 80;
 constexpr int kWordsPixelSize = 16;
 constexpr int kAlphaFormat = 4;
 // A picture tinted white, drawn where the element puts it.
@@ -153,11 +155,11 @@ void addSkipButton(PackWriter& pack, int scale) {
     pack.addComposition(static_cast<uint16_t>(w), static_cast<uint16_t>(h), r);
 }
 
-// The skip panel: child 0 the caption's place, child 1 the button, both in the HUD's top row
-// above the panel's centre.
+// The skip panel: child 0 the caption's place, child 1 the button, both at the foot of the
+// screen below the panel's centre.
 void addSkipPanel(PackWriter& pack, int scale) {
     const float s = static_cast<float>(scale);
-    const float x = -kSkipButtonLeft * s, y = (scale == 1 ? kSkipButtonUp : kLargeSkipButtonUp) * s;
+    const float x = 0, y = -(scale == 1 ? kSkipButtonDown : kLargeSkipButtonDown) * s;
     RecordBuilder r;
     r.u32(2);
     quad(r, x, y, kButtonWidth * s, kButtonHeight * s, Rgba(255, 255, 255, 255), kIndexedQuad);
@@ -165,8 +167,8 @@ void addSkipPanel(PackWriter& pack, int scale) {
         .f32s({x, y})
         .id(res::Id(pack::kTutorialFolder, pack::kSkipButton))
         .u32(0);
-    pack.addComposition(static_cast<uint16_t>((kSkipButtonLeft * 2 + kButtonWidth) * s),
-                        static_cast<uint16_t>(y * 2 + kButtonHeight * s), r);
+    pack.addComposition(static_cast<uint16_t>(kButtonWidth * s),
+                        static_cast<uint16_t>(-y * 2 + kButtonHeight * s), r);
 }
 
 }  // namespace

@@ -13,20 +13,22 @@ namespace vosk::tools::democontent {
 // bamboo forest), the step clips of pack 109 (each a panel with the step's instruction in
 // words that slides in once and stays; the orb pointer's an arrow with a word or two), the
 // skip panel {109, 43} (child 0 the caption's place, child 1 a button with its pressed picture,
-// made of the button composition {109, 42}; both high above the panel's centre, so the
-// button sits in the HUD's top row and leaves the field to the strokes). The instructions' words
+// made of the button composition {109, 42}; both far below the panel's centre, so the
+// button sits at the foot of the screen, clear of the HUD and of the lesson's words, and leaves
+// the field to the strokes). The instructions' words
 // are a page of pack 109 after its last clip, {109, 57}, and one picture per step clip after it, in
 // clip order.
 constexpr float kStepClipLength = 1.0f;
-// The skip button's size and its centre's distance left of the panel's, in units of the
-// pack's scale; the caption ("SKIP TUTORIAL") fits inside. It stands in the HUD's top row,
-// between the status bars and the XP counter: clear of the counter's messages and the pause
-// sign on the right, and of the instructions and the orb pointer's tag below.
-constexpr float kSkipButtonWidth = 140, kSkipButtonHeight = 26, kSkipButtonLeft = 10;
-// How far the button's centre sits above the panel's. The larger displays put the panel lower
-// (at 0.3 of the screen's height), so their button sits further above it, at the same height
-// in the level.
-constexpr float kSkipButtonUp = 138, kLargeSkipButtonUp = 202;
+// The skip button's size, in units of the pack's scale; the caption ("SKIP TUTORIAL") fits
+// inside. It stands at the foot of the screen, centred: the HUD's top row has no room for it
+// beside the status bars at their longest and the XP counter, and the rows below are the
+// instructions', the orb pointer's and the strokes'.
+constexpr float kSkipButtonWidth = 140, kSkipButtonHeight = 26;
+// How far the button's centre sits below the panel's, in points: 23 above the screen's foot on
+// the phones. The larger displays put the panel lower (at 0.3 of the screen's height), so their
+// button sits less far below it; the tablet's panel is 19.2 points higher than the high
+// display's, which puts its button on the black bar below the playfield.
+constexpr float kSkipButtonDown = 137, kLargeSkipButtonDown = 73;
 // The width of a step clip's panel, in level units; its words are narrower.
 constexpr float kStepPanelWidth = 420;
 

@@ -575,7 +575,7 @@ TEST(InkbladeSmokeTest, StartUpFindsEveryGameTable) {
 const char* const kForestCommand =
     "--headless --frames 1240 --seed 7 --tap 150,100@430 --tap 240,100@480 "
     "--tap 240,160@560 --tap 240,160@600 --tap 240,160@640 --tap 240,160@680 "
-    "--tap 240,160@720 --tap 230,22@800 --tap 150,230@860 --stroke 240,110:240,230@960 "
+    "--tap 240,160@720 --tap 240,297@800 --tap 150,230@860 --stroke 240,110:240,230@960 "
     "--stroke 200,210:420,200@1100 --stroke 200,210:420,200@1140 "
     "--stroke 160,200:400,210@1180";
 
@@ -609,8 +609,8 @@ TEST(InkbladeSmokeTest, ScriptedTapsAndStrokesReachTheForestLevel) {
               0.1)
         << "sky";
     // The level's screen, not the tutorial's: the HUD's pause sign at the top right and the
-    // DOJO sign under it to its left, each a dark face with pale marks, no skip button by the
-    // right edge, and none of the menus' paper.
+    // DOJO sign under it to its left, each a dark face with pale marks, no skip button at the
+    // foot of the screen, and none of the menus' paper.
     const auto near = [](Rgba c, Rgba want) {
         return std::abs(c.r - want.r) < 24 && std::abs(c.g - want.g) < 24 &&
                std::abs(c.b - want.b) < 24;
@@ -624,7 +624,7 @@ TEST(InkbladeSmokeTest, ScriptedTapsAndStrokesReachTheForestLevel) {
                   0.2)
             << "marks";
     }
-    EXPECT_LT(share(334, 39, 140, 26,
+    EXPECT_LT(share(170, 284, 140, 26,
                     [](Rgba c) { return c.r < 70 && c.g < 60 && c.b < 70 && c.r > 35; }),
               0.5)
         << "skip button";
