@@ -358,7 +358,7 @@ void AppDelegate::showDashboardBox(std::function<void()> closed) {
         LogMessage(LOG_INFO) << "The social service's record is "
                              << social_->service().recordPath();
     // The stand-in keeps no list to show.
-    page_.empty = "Scores and achievements are kept in the social service's record.";
+    page_.empty = "The service has no list to show here.";
     dashboardClosed_ = std::move(closed);
     dashboardShownAt_ = canvas_ ? canvas_->presentCount() : 0;
     // Published before the overlay's frames start, so that the first of them keeps the game's

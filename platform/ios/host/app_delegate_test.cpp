@@ -785,7 +785,7 @@ TEST_F(AppDelegateTest, TheDashboardTakesTheClicksUntilEscapeOrItsCloseEndsIt) {
         const HostOverlay::Page page = d.overlay()->published().page;
         EXPECT_TRUE(page.open && page.held);
         EXPECT_EQ(page.title, "Inkblade: The Quest");
-        EXPECT_EQ(page.empty, "Scores and achievements are kept in the social service's record.");
+        EXPECT_EQ(page.empty, "The service has no list to show here.");
         const int gameFrames = app.frameCount();
         const int shown = d.canvas()->presentCount();
         click(100, 100);
