@@ -79,14 +79,17 @@ TEST_F(MapDataTest, BuiltArenaPicturesClipsPointerAndSkipPanel) {
     ASSERT_NE(button, nullptr);
     EXPECT_NE(button->findChild(0), nullptr);
     EXPECT_NE(button->findChild(1), nullptr) << "the pressed picture";
-    // A small button in the middle of the screen's foot, its caption on it.
-    EXPECT_EQ(button->x, 0.0f);
+    // A small button near the middle of the screen's foot, its caption on it.
     EXPECT_EQ(node->findChild(0)->x, button->x);
     auto face = getComposition(res::Id(109, 42));
     ASSERT_TRUE(face);
     EXPECT_LE(face->width, 150);
     EXPECT_LE(face->height, 30);
     EXPECT_LE(button->x + face->width / 2, 240) << "inside the screen";
+    // Neither the first lesson's tap on the ground to the right (x above 300) nor its run
+    // toward the left (x below 160) may land on it.
+    EXPECT_GE(240 + button->x - face->width / 2, 160);
+    EXPECT_LE(240 + button->x + face->width / 2, 300);
     // On the phone the panel's centre is the screen's: the button stands at the screen's foot,
     // below the ground the hero walks on, clear of the HUD's top row (where the status bars at
     // their longest leave it no room), the instructions, the orb pointer and the field where

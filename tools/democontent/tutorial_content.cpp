@@ -159,7 +159,8 @@ void addSkipButton(PackWriter& pack, int scale) {
 // screen below the panel's centre.
 void addSkipPanel(PackWriter& pack, int scale) {
     const float s = static_cast<float>(scale);
-    const float x = 0, y = -(scale == 1 ? kSkipButtonDown : kLargeSkipButtonDown) * s;
+    const float x = -kSkipButtonLeft * s,
+                y = -(scale == 1 ? kSkipButtonDown : kLargeSkipButtonDown) * s;
     RecordBuilder r;
     r.u32(2);
     quad(r, x, y, kButtonWidth * s, kButtonHeight * s, Rgba(255, 255, 255, 255), kIndexedQuad);

@@ -20,10 +20,14 @@ namespace vosk::tools::democontent {
 // clip order.
 constexpr float kStepClipLength = 1.0f;
 // The skip button's size, in units of the pack's scale; the caption ("SKIP TUTORIAL") fits
-// inside. It stands at the foot of the screen, centred: the HUD's top row has no room for it
-// beside the status bars at their longest and the XP counter, and the rows below are the
+// inside. It stands at the foot of the screen, near its middle: the HUD's top row has no room for
+// it beside the status bars at their longest and the XP counter, and the rows below are the
 // instructions', the orb pointer's and the strokes'.
 constexpr float kSkipButtonWidth = 140, kSkipButtonHeight = 26;
+// How far its centre sits left of the panel's, in units of the pack's scale: on the phone that
+// keeps the button between the ground the first lesson asks a tap on (right of x 300) and the
+// ground it then asks a run toward (left of x 160), so neither lands on SKIP.
+constexpr float kSkipButtonLeft = 10;
 // How far the button's centre sits below the panel's, in points: 23 above the screen's foot on
 // the phones. The larger displays put the panel lower (at 0.3 of the screen's height), so their
 // button sits less far below it; the tablet's panel is 19.2 points higher than the high

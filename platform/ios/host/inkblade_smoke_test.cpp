@@ -624,7 +624,7 @@ TEST(InkbladeSmokeTest, ScriptedTapsAndStrokesReachTheForestLevel) {
                   0.2)
             << "marks";
     }
-    EXPECT_LT(share(170, 284, 140, 26,
+    EXPECT_LT(share(160, 284, 140, 26,
                     [](Rgba c) { return c.r < 70 && c.g < 60 && c.b < 70 && c.r > 35; }),
               0.5)
         << "skip button";
