@@ -540,6 +540,17 @@ int openPassive(LineClient& c) {
     return port > 0 ? LineClient::connectTo(static_cast<uint16_t>(port)) : -1;
 }
 
+// Opens a passive data connection and starts an upload of name over it: its data socket, or
+// -1 when the connection could not be made.
+int startUpload(LineClient& c, const std::string& name) {
+    const int data = openPassive(c);
+    if (data < 0)
+        return -1;
+    c.send("STOR " + name);
+    EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for '" + name + "'.");
+    return data;
+}
+
 void sendAll(int fd, const std::string& bytes) {
     for (size_t sent = 0; sent < bytes.size();) {
         const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
@@ -549,10 +560,10 @@ void sendAll(int fd, const std::string& bytes) {
     }
 }
 
-// Waits (at most five seconds) until an upload's hidden temporary in folder holds size bytes,
-// so that what follows meets an upload under way.
+// Waits until an upload's hidden temporary in folder holds size bytes, so that what follows
+// meets an upload under way; the limit only ends a hung test on a busy machine.
 bool uploadReached(const fs::path& folder, uintmax_t size) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < limit) {
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(folder, error)) {
@@ -585,10 +596,8 @@ TEST_F(FtpServerTest, AnUploadNeverWritesThroughAPlantedLink) {
     run(*server, [&] {
         LineClient c(server->port());
         logIn(c);
-        const int data = openPassive(c);
+        const int data = startUpload(c, "up.txt");
         ASSERT_GE(data, 0);
-        c.send("STOR up.txt");
-        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'up.txt'.");
         sendAll(data, "uploaded");
         ::close(data);
         EXPECT_EQ(c.line(), "226 Transfer complete.");
@@ -607,10 +616,8 @@ TEST_F(FtpServerTest, ARetriedUploadStoresOnlyWhatTheRetryBrought) {
     run(*server, [&] {
         LineClient c(server->port());
         logIn(c);
-        const int first = openPassive(c);
+        const int first = startUpload(c, "retry.bin");
         ASSERT_GE(first, 0);
-        c.send("STOR retry.bin");
-        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'retry.bin'.");
         sendAll(first, std::string(1000, 'A'));
         EXPECT_TRUE(uploadReached(root_, 1000));
         const int second = openPassive(c);
@@ -665,10 +672,8 @@ TEST_F(FtpServerTest, AnUploadThatCannotBePutInPlaceIsNotReportedComplete) {
     run(*server, [&] {
         LineClient c(server->port());
         logIn(c);
-        const int data = openPassive(c);
+        const int data = startUpload(c, "clash");
         ASSERT_GE(data, 0);
-        c.send("STOR clash");
-        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'clash'.");
         sendAll(data, "late");
         EXPECT_TRUE(uploadReached(root_, 4));
         fs::create_directories(root_ / "clash");
@@ -703,10 +708,8 @@ TEST_F(FtpServerTest, AnUploadCutOffByAResetKeepsTheFileAndIsAnswered426) {
     run(*server, [&] {
         LineClient c(server->port());
         logIn(c);
-        const int cut = openPassive(c);
+        const int cut = startUpload(c, "keep.bin");
         ASSERT_GE(cut, 0);
-        c.send("STOR keep.bin");
-        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'keep.bin'.");
         sendAll(cut, std::string(kSent, 'F'));
         EXPECT_TRUE(uploadReached(root_, kSent));
         resetAndClose(cut);
@@ -715,10 +718,8 @@ TEST_F(FtpServerTest, AnUploadCutOffByAResetKeepsTheFileAndIsAnswered426) {
         EXPECT_TRUE(after == kept) << after.size() << " bytes in keep.bin";
         EXPECT_TRUE(hiddenEntries(root_).empty());
 
-        const int whole = openPassive(c);
+        const int whole = startUpload(c, "keep.bin");
         ASSERT_GE(whole, 0);
-        c.send("STOR keep.bin");
-        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for 'keep.bin'.");
         sendAll(whole, "whole");
         ::close(whole);
         EXPECT_EQ(c.line(), "226 Transfer complete.");
@@ -814,9 +815,7 @@ void FtpServerTest::killMidUploads(const std::vector<std::string>& names, size_t
         clients.push_back(std::make_unique<LineClient>(port));
         LineClient& c = *clients.back();
         logIn(c);
-        data.push_back(openPassive(c));
-        c.send("STOR " + name);
-        EXPECT_EQ(c.line(), "150 Opening BINARY mode data connection for '" + name + "'.");
+        data.push_back(startUpload(c, name));
         sendAll(data.back(), std::string(bytes, 'x'));
         EXPECT_TRUE(uploadReached((root_ / name).parent_path(), bytes)) << name;
     }
@@ -1068,7 +1067,10 @@ TEST_F(FtpServerTest, GuessersFromManyAddressesShareOnePace) {
     // the log's text, and lost.
     const std::string text = log.text();
     EXPECT_TRUE(guessing) << guesses << " guesses answered";
-    EXPECT_LE(guessedInWindow, window / kDelay + 2);
+    // One check each kDelay, and the one under way when the window opened; each guesser may
+    // also hold an answer it read before the window opened and counted only in it (a starved
+    // thread on a busy machine). Unpaced, six guessers make hundreds in a second.
+    EXPECT_LE(guessedInWindow, window / kDelay + 2 + kGuessers);
     // The one whose turn had come, one of each guesser, then the developer's own.
     EXPECT_LE(developerWaited, static_cast<size_t>(kGuessers + 2));
     EXPECT_EQ(log.count("WARNING", "An FTP login failed"), 2) << text;
