@@ -66,6 +66,8 @@ const char* screenKindName(ScreenKind kind) {
             return "ChapterSelectView";
         case ScreenKind::NewGameConfirmDialog:
             return "NewGameConfirmDialog";
+        case ScreenKind::NoMoreGamesDialog:
+            return "NoMoreGamesDialog";
         case ScreenKind::SkipTutorialDialog:
             return "SkipTutorialDialog";
         case ScreenKind::WaitingForPlayerDialog:

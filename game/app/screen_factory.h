@@ -43,6 +43,7 @@ enum class ScreenKind {
     Options,
     ChapterSelect,
     NewGameConfirmDialog,
+    NoMoreGamesDialog,
     SkipTutorialDialog,
     // Over the two-player menus while a second player is looked for.
     WaitingForPlayerDialog,

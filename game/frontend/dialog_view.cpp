@@ -133,6 +133,12 @@ void GameOverDialog::onRightButton(ViewStack& views) {
     game_.postMainMenu();
 }
 
+NoMoreGamesDialog::NoMoreGamesDialog(GameApp& game, const Rect<float>& rect)
+    : DialogView(game, rect, "MORE GAMES", "This build has no page of more games.", false, "", true,
+                 "OK") {
+    hideScreenBelow();
+}
+
 NewGameConfirmDialog::NewGameConfirmDialog(GameApp& game, const Rect<float>& rect)
     : DialogView(game, rect, 2, 1, true, "YES", true, "NO") {
     hideScreenBelow();

@@ -80,4 +80,10 @@ class NewGameConfirmDialog : public DialogView {
     void onLeftButton(ViewStack& views) override;
 };
 
+// MORE GAMES in a build that names no page for it says so; OK goes back to the menu.
+class NoMoreGamesDialog : public DialogView {
+  public:
+    NoMoreGamesDialog(GameApp& game, const Rect<float>& rect);
+};
+
 }  // namespace vosk

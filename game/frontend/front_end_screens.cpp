@@ -125,6 +125,8 @@ std::unique_ptr<View> makeScreenOfKind(ScreenKind kind, GameApp& game, const Scr
             return std::make_unique<GameOverDialog>(game, rect);
         case ScreenKind::NewGameConfirmDialog:
             return std::make_unique<NewGameConfirmDialog>(game, rect);
+        case ScreenKind::NoMoreGamesDialog:
+            return std::make_unique<NoMoreGamesDialog>(game, rect);
         case ScreenKind::ChapterSelect:
             return std::make_unique<ChapterSelectView>(game, rect);
         case ScreenKind::ChapterPicture:

@@ -223,6 +223,8 @@ class FrontEndTest : public GameAppTest {
             return "ChallengeCompletedView";
         if (dynamic_cast<ChallengeFailedDialog*>(&view))
             return "ChallengeFailedDialog";
+        if (dynamic_cast<NoMoreGamesDialog*>(&view))
+            return "NoMoreGamesDialog";
         return "view";
     }
     // The stack, top first.

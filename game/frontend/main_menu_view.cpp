@@ -85,7 +85,9 @@ void MainMenuView::onMoreGames(ViewStack& views) {
     playClick(game_);
     const std::string address = game_.webAddresses().promotion(game_.displayType_);
     if (address.empty()) {
+        // No made-up page: the player is told there is none, and OK goes back to the menu.
         LogMessage(LOG_WARNING) << "No promotion page: the build set no promotion host";
+        pushScreen(game_, views, ScreenKind::NoMoreGamesDialog);
         return;
     }
     if (!PlatformFactory::createSystem)

@@ -356,8 +356,8 @@ const HandlerCase kMainMenuHandlers[] = {
 INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuHandlerTest, ::testing::ValuesIn(kMainMenuHandlers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A build that names no promotion host has no page to show: nothing opens, and no made-up
-// address reaches the player.
+// A build that names no promotion host has no page to show: nothing opens and no made-up
+// address reaches the player, who is told so in a dialog that OK closes.
 TEST_F(FrontEndTest, MoreGamesOpensThePromotionPageInTheGameWhenTheBuildNamesItsHost) {
     RecordingSystems systems;
     struct Case {
@@ -388,6 +388,12 @@ TEST_F(FrontEndTest, MoreGamesOpensThePromotionPageInTheGameWhenTheBuildNamesIts
         }
         EXPECT_EQ(opened, c.opened ? Stack{c.opened} : Stack{});
         EXPECT_EQ(warned, c.opened == nullptr);
+        if (!c.opened) {
+            ASSERT_EQ(stack(), (Stack{"NoMoreGamesDialog", "ExtrasPanelView", "MainMenuView"}));
+            auto* dialog = static_cast<FrontEndView*>(views().top());
+            EXPECT_TRUE(hidesTheScreenBelow(dialog));
+            press(dialog, 5);
+        }
         EXPECT_EQ(stack(), (Stack{"ExtrasPanelView", "MainMenuView"}));
     }
 }

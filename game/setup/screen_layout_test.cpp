@@ -239,6 +239,7 @@ TEST_P(ScreenLayoutTest, FrontEndScreensKeepTheirItemsApart) {
         {"competitive menu", ScreenKind::CompetitiveMenu},
         {"chapter select", ScreenKind::ChapterSelect},
         {"skip tutorial question", ScreenKind::SkipTutorialDialog},
+        {"no page of more games", ScreenKind::NoMoreGamesDialog},
     };
     for (const auto& [name, kind] : menuScreens) {
         menus();
