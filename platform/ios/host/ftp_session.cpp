@@ -229,9 +229,14 @@ namespace {
 
 // Looks through one folder for leftover temporaries, and through the folders below it.
 void removeLeftoversIn(int folder, int depth, FtpUpload::Leftovers& found, size_t& looked) {
-    DIR* dir = ::fdopendir(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
-    if (!dir)
+    // The listing owns a copy of the descriptor, which closedir closes.
+    const int copy = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
         return;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..")
